@@ -18,6 +18,9 @@ need_packages() {
     return 1
   fi
   echo "installing: ${missing[*]}"
+  case " ${missing[*]}" in
+    *:armhf*) dpkg --print-foreign-architectures | grep -qx armhf || dpkg --add-architecture armhf ;;
+  esac
   apt-get update -q
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
 }

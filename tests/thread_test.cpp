@@ -18,11 +18,7 @@
 namespace {
 
 constexpr int kThreads = 8;
-#ifdef VEKIMAGER_SLOW_TARGET
-constexpr int kRounds = 200;
-#else
 constexpr int kRounds = 2000;
-#endif
 
 struct Name {
     const char *name;
