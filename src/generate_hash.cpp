@@ -9,7 +9,8 @@ namespace {
 
 // Four lowercase letters digested ahead of the number; part of the format.
 constexpr char kDigestPrefix[] = "vkim";
-static_assert(sizeof kDigestPrefix == 5, "the prefix is exactly four bytes");
+constexpr size_t kPrefixLength = sizeof kDigestPrefix - 1;
+static_assert(kPrefixLength == 4, "the prefix is exactly four bytes");
 
 }  // namespace
 
@@ -17,13 +18,12 @@ void generateHash(int32_t number, uint8_t *digest) {
     if (digest == nullptr)
         return;
 
-    // Both texts are far larger than the longest number needs ("-2147483648"),
-    // so the bounds below never cut anything short.
+    // Prefix and decimal text side by side, without the terminator. The
+    // buffer is far larger than "vkim-2147483648" needs, so snprintf never
+    // cuts the number short.
     char text[50];
-    char number_text[20];
-    std::memcpy(text, kDigestPrefix, sizeof kDigestPrefix);
-    std::snprintf(number_text, sizeof number_text, "%d", static_cast<int>(number));
-    std::strncat(text, number_text, sizeof text - std::strlen(text) - 1);
-
-    SHA1(reinterpret_cast<const unsigned char *>(text), strnlen(text, sizeof text), digest);
+    std::memcpy(text, kDigestPrefix, kPrefixLength);
+    const int digits = std::snprintf(text + kPrefixLength, sizeof text - kPrefixLength, "%d",
+                                     static_cast<int>(number));
+    SHA1(reinterpret_cast<const unsigned char *>(text), kPrefixLength + static_cast<size_t>(digits), digest);
 }
