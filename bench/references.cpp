@@ -4,6 +4,8 @@
 
 #include <array>
 
+#include "models.h"
+
 namespace {
 
 constexpr std::array<uint16_t, 256> make_table() {
@@ -30,13 +32,7 @@ uint16_t crc16_byte_table(const uint8_t *data, size_t n) {
 }
 
 uint16_t crc16_bitwise(const uint8_t *data, size_t n) {
-    uint16_t reg = 0;
-    for (size_t i = 0; i < n; ++i) {
-        reg ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            reg = (reg & 1) ? static_cast<uint16_t>((reg >> 1) ^ 0xA001) : static_cast<uint16_t>(reg >> 1);
-    }
-    return reg;
+    return model::crc16_arc(data, n);
 }
 
 uint16_t crc16_boost(const uint8_t *data, size_t n) {

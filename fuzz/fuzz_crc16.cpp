@@ -9,19 +9,10 @@
 
 #include <sys/mman.h>
 
+#include "models.h"
 #include "stdout_sink.h"
 
 namespace {
-
-uint16_t model_crc(const uint8_t *data, size_t n) {
-    uint16_t reg = 0;
-    for (size_t i = 0; i < n; ++i) {
-        reg ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            reg = (reg & 1) ? static_cast<uint16_t>((reg >> 1) ^ 0xA001) : static_cast<uint16_t>(reg >> 1);
-    }
-    return reg;
-}
 
 StdoutSink *sink;
 const uint8_t *unreadable;
@@ -50,7 +41,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         // The block ends where libFuzzer's exact-size allocation ends.
         count = static_cast<int32_t>(static_cast<size_t>(raw) % (available + 1));
         ptr = block + available - static_cast<size_t>(count);
-        want = model_crc(ptr, static_cast<size_t>(count));
+        want = model::crc16_arc(ptr, static_cast<size_t>(count));
     } else {
         count = raw;
         ptr = (raw & 1) ? unreadable : nullptr;

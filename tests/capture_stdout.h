@@ -10,6 +10,17 @@
 
 #include <unistd.h>
 
+// Everything in F from its start.
+inline std::string read_all(std::FILE *f) {
+    std::string text;
+    std::rewind(f);
+    char buf[65536];
+    size_t n;
+    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
+        text.append(buf, n);
+    return text;
+}
+
 class CaptureStdout {
 public:
     CaptureStdout() {
@@ -32,13 +43,7 @@ public:
     // Restores stdout and returns everything written since construction.
     std::string take() {
         restore();
-        std::string out;
-        std::rewind(file_);
-        char buf[65536];
-        size_t n;
-        while ((n = std::fread(buf, 1, sizeof buf, file_)) > 0)
-            out.append(buf, n);
-        return out;
+        return read_all(file_);
     }
 
 private:

@@ -9,20 +9,9 @@
 
 #include "capture_stdout.h"
 #include "guarded_buffer.h"
+#include "models.h"
 
 namespace {
-
-// Bit at a time, straight from the CRC-16/ARC definition: shares nothing
-// with the library's table.
-uint16_t crc16_arc_bitwise(const uint8_t *data, size_t n) {
-    uint16_t reg = 0;
-    for (size_t i = 0; i < n; ++i) {
-        reg ^= data[i];
-        for (int bit = 0; bit < 8; ++bit)
-            reg = (reg & 1) ? static_cast<uint16_t>((reg >> 1) ^ 0xA001) : static_cast<uint16_t>(reg >> 1);
-    }
-    return reg;
-}
 
 std::string crc_line(unsigned crc) { return "\ncrc is " + std::to_string(crc) + "\n"; }
 
@@ -101,7 +90,7 @@ TEST(Crc16, MatchesBitwiseReferenceOverRandomBlocks) {
         uint8_t *block = buf.tail(n);
         for (size_t i = 0; i < n; ++i)
             block[i] = static_cast<uint8_t>(rng());
-        const uint16_t want = crc16_arc_bitwise(block, n);
+        const uint16_t want = model::crc16_arc(block, n);
         ASSERT_EQ(getCRC16(block, static_cast<int32_t>(n)), want) << "length " << n;
         expected += crc_line(want);
     }

@@ -1,7 +1,6 @@
 #include "vekimager_utils.h"
 
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
 
 #include <array>
 #include <climits>
@@ -10,26 +9,14 @@
 #include <string>
 
 #include "capture_stdout.h"
+#include "models.h"
 
 namespace {
 
-constexpr char kPrefix[] = "vkim";
-
-std::string hex(const uint8_t *bytes, size_t n) {
-    std::string out;
-    char two[3];
-    for (size_t i = 0; i < n; ++i) {
-        std::snprintf(two, sizeof two, "%02x", bytes[i]);
-        out += two;
-    }
-    return out;
-}
-
 // OpenSSL on the text the library is meant to digest.
 std::string reference_hex(const std::string &text) {
-    uint8_t md[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char *>(text.data()), text.size(), md);
-    return hex(md, sizeof md);
+    const auto md = model::sha1(text);
+    return model::hex(md.data(), md.size());
 }
 
 // Digest into a larger buffer, checking that only the first 20 bytes change.
@@ -39,7 +26,7 @@ std::string library_hex(int32_t number) {
     generateHash(number, buf.data());
     for (size_t i = 20; i < buf.size(); ++i)
         EXPECT_EQ(buf[i], 0xA5) << "byte " << i << " written for " << number;
-    return hex(buf.data(), 20);
+    return model::hex(buf.data(), 20);
 }
 
 struct HashCase {
@@ -76,7 +63,7 @@ TEST(GenerateHash, MatchesOpenSslOverRandomNumbers) {
     std::mt19937 rng(99);
     for (int i = 0; i < 2000; ++i) {
         const int32_t n = static_cast<int32_t>(rng());
-        ASSERT_EQ(library_hex(n), reference_hex(kPrefix + std::to_string(n))) << n;
+        ASSERT_EQ(library_hex(n), reference_hex(model::digest_text(n))) << n;
     }
 }
 

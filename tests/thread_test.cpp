@@ -4,7 +4,6 @@
 #include "vekimager_utils.h"
 
 #include <gtest/gtest.h>
-#include <openssl/sha.h>
 
 #include <atomic>
 #include <cstring>
@@ -14,6 +13,7 @@
 #include <vector>
 
 #include "capture_stdout.h"
+#include "models.h"
 
 namespace {
 
@@ -31,15 +31,7 @@ void worker(int id, std::atomic<int> &failures) {
     uint8_t block[257];
     for (size_t i = 0; i < sizeof block; ++i)
         block[i] = static_cast<uint8_t>(i * 7 + id);
-    const uint16_t block_crc = [&] {
-        uint16_t reg = 0;
-        for (uint8_t b : block) {
-            reg ^= b;
-            for (int bit = 0; bit < 8; ++bit)
-                reg = (reg & 1) ? static_cast<uint16_t>((reg >> 1) ^ 0xA001) : static_cast<uint16_t>(reg >> 1);
-        }
-        return reg;
-    }();
+    const uint16_t block_crc = model::crc16_arc(block, sizeof block);
 
     for (int round = 0; round < kRounds; ++round) {
         const Name &n = kNames[(round + id) % 5];
@@ -51,11 +43,10 @@ void worker(int id, std::atomic<int> &failures) {
             ++failures;
 
         const int32_t number = id * 1000003 + round;
-        const std::string text = "vkim" + std::to_string(number);
-        uint8_t want[20], got[20];
-        SHA1(reinterpret_cast<const unsigned char *>(text.data()), text.size(), want);
+        const auto want = model::sha1(model::digest_text(number));
+        uint8_t got[20];
         generateHash(number, got);
-        if (std::memcmp(want, got, sizeof got) != 0)
+        if (std::memcmp(want.data(), got, sizeof got) != 0)
             ++failures;
     }
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "capture_stdout.h"
+
 namespace {
 
 struct ToolRun {
@@ -21,16 +23,6 @@ struct ToolRun {
     std::string err;
     int status = -1;
 };
-
-std::string slurp(std::FILE *f) {
-    std::string text;
-    std::rewind(f);
-    char buf[4096];
-    size_t n;
-    while ((n = std::fread(buf, 1, sizeof buf, f)) > 0)
-        text.append(buf, n);
-    return text;
-}
 
 // Runs the tool (under the cross build's emulator, if any) with ARGS and INPUT
 // on its standard input; its standard output goes to STDOUT_PATH if given.
@@ -63,8 +55,8 @@ ToolRun run_tool(const std::vector<std::string> &args, const std::string &input 
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     ToolRun run;
-    run.out = slurp(out);
-    run.err = slurp(err);
+    run.out = read_all(out);
+    run.err = read_all(err);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
     std::fclose(in);
     std::fclose(out);
