@@ -14,13 +14,11 @@
 
 namespace {
 
-StdoutSink *sink;
 const uint8_t *unreadable;
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    sink = new StdoutSink;
     void *page = ::mmap(nullptr, 4096, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (page == MAP_FAILED)
         std::abort();
@@ -48,9 +46,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         want = 0;
     }
 
-    sink->clear();
+    StdoutSink &sink = stdout_sink();
+    sink.clear();
     const uint16_t got = getCRC16(ptr, count);
-    const std::string &out = sink->take();
+    const std::string &out = sink.take();
 
     const std::string line = "\ncrc is " + std::to_string(want) + "\n";
     if (out != line)

@@ -9,19 +9,6 @@
 #include "models.h"
 #include "stdout_sink.h"
 
-namespace {
-
-using model::hex;
-
-StdoutSink *sink;
-
-}  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    sink = new StdoutSink;
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     int32_t number = 0;
     std::memcpy(&number, data, size < 4 ? size : 4);
@@ -32,15 +19,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
 
     uint8_t buf[SHA_DIGEST_LENGTH + 12];
     std::memset(buf, fill, sizeof buf);
-    sink->clear();
+    StdoutSink &sink = stdout_sink();
+    sink.clear();
     generateHash(number, buf);
-    const std::string &out = sink->take();
+    const std::string &out = sink.take();
 
     if (std::memcmp(buf, want.data(), want.size()) != 0)
-        report_mismatch(text.c_str(), hex(want.data(), want.size()), hex(buf, want.size()));
+        report_mismatch(text.c_str(), model::hex(want.data(), want.size()), model::hex(buf, want.size()));
     for (size_t i = want.size(); i < sizeof buf; ++i)
         if (buf[i] != fill)
-            report_mismatch("generateHash wrote past 20 bytes", hex(&fill, 1), hex(&buf[i], 1));
+            report_mismatch("generateHash wrote past 20 bytes", model::hex(&fill, 1), model::hex(&buf[i], 1));
     if (!out.empty())
         report_mismatch("generateHash stdout", "", out);
     return 0;

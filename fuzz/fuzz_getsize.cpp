@@ -42,14 +42,7 @@ const ModelRow &model(const std::string &name) {
     return kFallback;
 }
 
-StdoutSink *sink;
-
 }  // namespace
-
-extern "C" int LLVMFuzzerInitialize(int *, char ***) {
-    sink = new StdoutSink;
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     // The exact-size copy lets AddressSanitizer catch a read past the NUL.
@@ -58,9 +51,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     char *text = new char[name.size() + 1];
     std::memcpy(text, name.c_str(), name.size() + 1);
 
-    sink->clear();
+    StdoutSink &sink = stdout_sink();
+    sink.clear();
     const int32_t got = getsize(text);
-    const std::string &out = sink->take();
+    const std::string &out = sink.take();
     delete[] text;
 
     const ModelRow &row = model(name);

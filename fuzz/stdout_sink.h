@@ -45,6 +45,12 @@ private:
     std::string text_;
 };
 
+// The one sink of the process, made on the first input.
+inline StdoutSink &stdout_sink() {
+    static StdoutSink *sink = new StdoutSink;  // never destroyed: stdout stays redirected
+    return *sink;
+}
+
 // Prints the two texts where a human can compare them, then stops the run.
 [[noreturn]] inline void report_mismatch(const char *what, const std::string &want, const std::string &got) {
     std::fprintf(stderr, "MISMATCH in %s\n  want (%zu bytes): ", what, want.size());
