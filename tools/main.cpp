@@ -106,7 +106,7 @@ int main(int argc, char **argv) {
     } catch (const CLI::CallForVersion &e) {
         return app.exit(e);
     } catch (const CLI::ParseError &e) {
-        // CLI11 reports a mistyped subcommand as a missing one; name it.
+        // CLI11 reports a mistyped subcommand as an unexpected argument; say what it is.
         bool unknown = argc > 1 && argv[1][0] != '-';
         for (const CLI::App *sub : app.get_subcommands({}))
             unknown = unknown && sub->get_name() != argv[1];
