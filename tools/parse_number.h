@@ -4,7 +4,7 @@
 
 #include <cstdint>
 #include <optional>
-#include <string>
+#include <string_view>
 
 // The number, or why the text is not one: an optional minus sign and one or
 // more decimal digits, nothing else (no blanks, plus sign or 0x), within the
@@ -14,6 +14,6 @@ struct ParsedNumber {
     const char *error = nullptr;
 };
 
-ParsedNumber parse_int32(const std::string &text);
+ParsedNumber parse_int32(std::string_view text);
 
 #endif
