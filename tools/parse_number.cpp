@@ -1,6 +1,6 @@
 #include "parse_number.h"
 
-ParsedNumber parse_int32(const std::string &text) {
+ParsedNumber parse_int32(std::string_view text) {
     size_t i = 0;
     const bool negative = !text.empty() && text[0] == '-';
     if (negative)
