@@ -1,7 +1,7 @@
 #!/bin/sh
 # The shared object's binary interface as the dynamic loader sees it:
-# exactly four exported functions, a plain SONAME, and nothing needed but the
-# C library and libcrypto (the dynamic loader aside).
+# exactly four exported functions (exports_test.sh), a plain SONAME, and
+# nothing needed but the C library and libcrypto (the dynamic loader aside).
 # Also: none of the library's objects carries a static constructor.
 # The libcrypto it needs is the one it was linked against (CRYPTO's SONAME).
 # usage: interface_test.sh READELF LIBRARY CRYPTO [OBJECT...]
@@ -14,16 +14,7 @@ status=0
 
 fail() { echo "FAIL: $*"; status=1; }
 
-exports=$("$readelf" --dyn-syms -W "$lib" |
-  awk '$7 != "UND" && $7 != "Ndx" && ($5 == "GLOBAL" || $5 == "WEAK") && $6 == "DEFAULT" { sub(/@.*/, "", $8); print $8 }' |
-  sort | tr '\n' ' ')
-[ "$exports" = "generateHash getCRC16 getsize print_time " ] ||
-  fail "exported symbols are [$exports], want [generateHash getCRC16 getsize print_time ]"
-
-for name in generateHash getCRC16 getsize print_time; do
-  "$readelf" --dyn-syms -W "$lib" | awk -v n="$name" '$8 == n && $4 == "FUNC" { found = 1 } END { exit !found }' ||
-    fail "$name is not exported as a function"
-done
+sh "$(dirname "$0")/exports_test.sh" "$readelf" "$lib" || status=1
 
 soname=$("$readelf" -d -W "$lib" | sed -n 's/.*(SONAME).*\[\(.*\)\]/\1/p')
 [ "$soname" = "libvekimager_utils.so" ] || fail "SONAME is [$soname], want [libvekimager_utils.so]"
