@@ -28,8 +28,7 @@ protected:
     void TearDown() override { fake_gettimeofday = {}; }
 };
 
-TEST_P(PrintTimeWithFakeClock, PrintsWhatTheCallLeft) {
-    const FailureCase &c = GetParam();
+void ExpectPrinted(const FailureCase &c) {
     fake_gettimeofday = {1, c.result, c.store, c.sec, c.usec, 0};
     CaptureStdout capture;
     const int32_t result = print_time();
@@ -38,6 +37,8 @@ TEST_P(PrintTimeWithFakeClock, PrintsWhatTheCallLeft) {
     EXPECT_EQ(out, c.expected);
     EXPECT_EQ(result, c.count);
 }
+
+TEST_P(PrintTimeWithFakeClock, PrintsWhatTheCallLeft) { ExpectPrinted(GetParam()); }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, PrintTimeWithFakeClock,
@@ -58,15 +59,31 @@ INSTANTIATE_TEST_SUITE_P(
                     "gettimeofday return tv_sec -2147483648 tv.tv_usec 0\n", 52}),
     [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.label); });
 
-// Where time_t is 64-bit, seconds past 2038 must come out whole.
-TEST(PrintTimeWithFakeClock, SecondsWiderThan32Bits) {
-    if (sizeof(time_t) < 8)
-        GTEST_SKIP() << "time_t is " << sizeof(time_t) << " bytes here";
-    fake_gettimeofday = {1, 0, 1, 253402300799LL, 123456, 0};
-    CaptureStdout capture;
-    EXPECT_EQ(print_time(), 40 + 12 + 6);
-    EXPECT_EQ(capture.take(), "gettimeofday return tv_sec 253402300799 tv.tv_usec 123456\n");
-    fake_gettimeofday = {};
-}
+// Where time_t is 64-bit (the host, armhf with _TIME_BITS=64), seconds past
+// 32 bits must come out whole, not cut to their low 32 bits.
+class PrintTimeWithWideClock : public PrintTimeWithFakeClock {
+protected:
+    void SetUp() override {
+        if (sizeof(time_t) < 8)
+            GTEST_SKIP() << "time_t is " << sizeof(time_t) << " bytes here";
+    }
+};
+
+TEST_P(PrintTimeWithWideClock, PrintsTheSecondsWhole) { ExpectPrinted(GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PrintTimeWithWideClock,
+    ::testing::Values(
+        FailureCase{"first_second_past_2038", 0, 1, 2147483648LL, 0,
+                    "gettimeofday return tv_sec 2147483648 tv.tv_usec 0\n", 51},
+        FailureCase{"two_to_the_32", 0, 1, 4294967296LL, 1,
+                    "gettimeofday return tv_sec 4294967296 tv.tv_usec 1\n", 51},
+        FailureCase{"before_1901", 0, 1, -2147483649LL, 999999,
+                    "gettimeofday return tv_sec -2147483649 tv.tv_usec 999999\n", 57},
+        FailureCase{"year_9999", 0, 1, 253402300799LL, 123456,
+                    "gettimeofday return tv_sec 253402300799 tv.tv_usec 123456\n", 58},
+        FailureCase{"failed_values_left_past_2038", -1, 1, 4102444800LL, 0,
+                    "gettimeofday failed\ngettimeofday return tv_sec 4102444800 tv.tv_usec 0\n", 51}),
+    [](const ::testing::TestParamInfo<FailureCase> &info) { return std::string(info.param.label); });
 
 }  // namespace
