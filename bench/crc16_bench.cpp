@@ -2,7 +2,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <vector>
@@ -32,11 +31,8 @@ void reference(benchmark::State &state) {
         state.SkipWithError("reference disagrees with the library");
         return;
     }
-    for (auto _ : state) {
-        const uint16_t crc = Crc(data, n);
-        std::printf("\ncrc is %d\n", static_cast<int>(crc));
-        benchmark::DoNotOptimize(crc);
-    }
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Crc(data, n));
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * n));
 }
 

@@ -9,7 +9,7 @@ BOUNDS = {
     ("getCRC16", "byte_table"): (1.05, 4096),
     ("getCRC16", "boost"): (1.00, 0),
     ("generateHash", "sha1_snprintf"): (1.10, 0),
-    ("getsize", "strstr_printf"): (1.10, 0),
+    ("getsize", "literal_formats"): (1.10, 0),
     ("print_time", "gettimeofday_printf"): (1.10, 0),
 }
 ROWS = ["zsl", "common", "cpp", "postproc", "fallback"]

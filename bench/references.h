@@ -1,5 +1,6 @@
-// What a user would otherwise write for each function, doing the same work
-// and the same console output, so that any difference is the library's own.
+// What a user would write for each function from its description alone, not
+// from the library's code: the same result and the same console lines, so
+// that any difference in cost is the library's own.
 #ifndef VEKIMAGER_BENCH_REFERENCES_H
 #define VEKIMAGER_BENCH_REFERENCES_H
 
@@ -8,12 +9,23 @@
 
 namespace ref {
 
-// The CRC-16/ARC byte-table recurrence over a table compiled here.
+// CRC-16/ARC, then printf("\ncrc is %d\n"), three ways:
+// the byte-table recurrence over a table compiled here,
 uint16_t crc16_byte_table(const uint8_t *data, size_t n);
-// Eight shift-and-xor steps per byte.
+// eight shift-and-xor steps per byte,
 uint16_t crc16_bitwise(const uint8_t *data, size_t n);
-// Boost.CRC's crc_16_type (the same CRC-16/ARC).
+// and Boost.CRC's crc_16_type.
 uint16_t crc16_boost(const uint8_t *data, size_t n);
+
+// A strstr chain in table order, each row printing its own literal kind line,
+// then the size line.
+int32_t getsize_literal_formats(const char *name);
+
+// snprintf of "vkim%d", then the one-shot SHA1.
+void hash_sha1_snprintf(int32_t number, uint8_t *digest);
+
+// gettimeofday, then the time line's printf.
+int32_t print_time_printf();
 
 }  // namespace ref
 

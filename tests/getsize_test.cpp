@@ -42,12 +42,9 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"postproc", "chromatix_sw_postproc_type", 15340},
         SizeCase{"imx258_default_video", "chromatix_parms_type", 70460},
         // table order decides, not position in the name
-        SizeCase{"cpp_zsl", "chromatix_3a_parms_type", 96136},
-        SizeCase{"zsl_cpp", "chromatix_3a_parms_type", 96136},
-        SizeCase{"postproc_common", "chromatix_VFE_common_type", 56520},
-        SizeCase{"common_postproc", "chromatix_VFE_common_type", 56520},
-        SizeCase{"postproc_cpp", "chromatix_cpp_type", 44344},
         SizeCase{"a_zsl_common_cpp_postproc", "chromatix_3a_parms_type", 96136},
+        SizeCase{"postproc_cpp_common_zsl", "chromatix_3a_parms_type", 96136},
+        SizeCase{"postproc_cpp_common", "chromatix_VFE_common_type", 56520},
         // a key inside a longer word still counts
         SizeCase{"snapshot_postprocessing", "chromatix_sw_postproc_type", 15340},
         SizeCase{"uncommonly_tuned", "chromatix_VFE_common_type", 56520},
@@ -68,6 +65,24 @@ INSTANTIATE_TEST_SUITE_P(
         SizeCase{"chromatix_parms_type", "chromatix_parms_type", 70460},
         SizeCase{"", "chromatix_parms_type", 70460},
         SizeCase{"\xff\x80zsl\x01", "chromatix_3a_parms_type", 96136}));
+
+// Every ordered pair of keys: the key earlier in the table wins, whichever
+// comes first in the name, so any two rows tested in the wrong order fail.
+INSTANTIATE_TEST_SUITE_P(
+    KeyPairs, GetsizeTest,
+    ::testing::Values(
+        SizeCase{"zsl_common", "chromatix_3a_parms_type", 96136},
+        SizeCase{"common_zsl", "chromatix_3a_parms_type", 96136},
+        SizeCase{"zsl_cpp", "chromatix_3a_parms_type", 96136},
+        SizeCase{"cpp_zsl", "chromatix_3a_parms_type", 96136},
+        SizeCase{"zsl_postproc", "chromatix_3a_parms_type", 96136},
+        SizeCase{"postproc_zsl", "chromatix_3a_parms_type", 96136},
+        SizeCase{"common_cpp", "chromatix_VFE_common_type", 56520},
+        SizeCase{"cpp_common", "chromatix_VFE_common_type", 56520},
+        SizeCase{"common_postproc", "chromatix_VFE_common_type", 56520},
+        SizeCase{"postproc_common", "chromatix_VFE_common_type", 56520},
+        SizeCase{"cpp_postproc", "chromatix_cpp_type", 44344},
+        SizeCase{"postproc_cpp", "chromatix_cpp_type", 44344}));
 
 TEST(Getsize, StopsAtFirstNul) {
     const char name[] = "cpp\0zsl";
