@@ -203,6 +203,39 @@ TEST(ToolTime, BriefGivesSecondsAndSixDigitMicroseconds) {
     }
 }
 
+// The library's own line, read back: a failed clock fails the item; the
+// microseconds keep their six digits.
+ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &plan) {
+    ToolIo io;
+    io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_TIME_PATH, "VEKIMAGER_FAKE_TIME=" + plan};
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+#endif
+    return run_tool(args, io);
+}
+
+TEST(ToolTime, BriefFailsOnTheLibrarysFailureLine) {
+    const ToolRun run = run_with_clock({"time", "--brief"}, "fail");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vekimager-util: time: gettimeofday failed\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(ToolTime, BriefPadsMicroseconds) {
+    const ToolRun run = run_with_clock({"--brief", "time"}, "1798692805 5");
+    EXPECT_EQ(run.out, "1798692805.000005\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(ToolTime, PlainShowsTheLibrarysLinesAsTheyAre) {
+    const ToolRun run = run_with_clock({"time"}, "fail");
+    EXPECT_EQ(run.out, "gettimeofday failed\ngettimeofday return tv_sec 0 tv.tv_usec 0\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(ToolHelp, GoesToStdoutForTheToolAndEachSubcommand) {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
              {"--help"}, {"size", "--help"}, {"crc", "--help"}, {"time", "--help"}, {"hash", "--help"}}) {
