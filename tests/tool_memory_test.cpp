@@ -15,11 +15,13 @@ namespace {
 
 constexpr long long kMiB = 1024 * 1024;
 
+// A sanitizer's shadow memory alone exceeds these limits; an emulator takes
+// them for itself, and the program it runs never meets them.
 bool limits_apply() {
 #ifdef VEKIMAGER_TOOL_SANITIZED
-    return false;  // a sanitizer's shadow memory alone exceeds these limits
+    return false;
 #else
-    return true;
+    return std::string(VEKIMAGER_TOOL_EMULATOR).empty();
 #endif
 }
 
@@ -32,7 +34,7 @@ ToolIo limited(int resource, long long bytes) {
 // ulimit -d 65536: a 300 MiB file is mapped, not read into the heap.
 TEST(ToolMemory, DataLimitSmallerThanTheFile) {
     if (!limits_apply())
-        GTEST_SKIP() << "sanitizer build";
+        GTEST_SKIP() << "limits do not reach the tool in this build";
     const std::string big = ToolFiles::sparse("big300.bin", 300 * kMiB);
     const ToolRun run = run_tool({"crc", big, expand("@/check.bin")}, limited(RLIMIT_DATA, 64 * kMiB));
     EXPECT_EQ(run.out, "\ncrc is 0\n0000  " + big + "\n\ncrc is 47933\nbb3d  " + expand("@/check.bin") + "\n");
@@ -44,7 +46,7 @@ TEST(ToolMemory, DataLimitSmallerThanTheFile) {
 // fails, and the others still run.
 TEST(ToolMemory, PipeBeyondTheDataLimitFailsAlone) {
     if (!limits_apply())
-        GTEST_SKIP() << "sanitizer build";
+        GTEST_SKIP() << "limits do not reach the tool in this build";
     ToolIo io = limited(RLIMIT_DATA, 64 * kMiB);
     io.input = std::string(100 * kMiB, 'x');
     io.input_on_pipe = true;
@@ -58,7 +60,7 @@ TEST(ToolMemory, PipeBeyondTheDataLimitFailsAlone) {
 // ulimit -v: a file the address space cannot hold fails like any item.
 TEST(ToolMemory, AddressSpaceTooSmallForTheFile) {
     if (!limits_apply())
-        GTEST_SKIP() << "sanitizer build";
+        GTEST_SKIP() << "limits do not reach the tool in this build";
     const std::string big = ToolFiles::sparse("big300.bin", 300 * kMiB);
     const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", "@/check.bin", big, "@/x.bin"}),
                                  limited(RLIMIT_AS, 200 * kMiB));
@@ -71,7 +73,7 @@ TEST(ToolMemory, AddressSpaceTooSmallForTheFile) {
 // items before and after it print, and nothing aborts.
 TEST(ToolMemory, LineTooLongForMemoryFailsAlone) {
     if (!limits_apply())
-        GTEST_SKIP() << "sanitizer build";
+        GTEST_SKIP() << "limits do not reach the tool in this build";
     ToolIo io = limited(RLIMIT_DATA, 64 * kMiB);
     io.input = std::string(100 * kMiB, '7');
     io.input_on_pipe = true;
