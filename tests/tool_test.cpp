@@ -270,4 +270,15 @@ TEST(ToolWriteError, FullDiskAndClosedStdoutFail) {
     }
 }
 
+// A usage message that cannot be written has nowhere to go; the status says so.
+TEST(ToolWriteError, UsageOnAFullDiskIsStatus1) {
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{}, {"size", "-x"}}) {
+        ToolIo io;
+        io.stderr_path = "/dev/full";
+        const ToolRun run = run_tool(args, io);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 }  // namespace
