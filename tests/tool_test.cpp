@@ -3,10 +3,13 @@
 // input, byte for byte.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "models.h"
 #include "run_tool.h"
 #include "tool_files.h"
 
@@ -184,6 +187,22 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"double_dash_for_a_dash_file", {"crc", "--brief", "--", "@/-dash.bin"}, "",
                  "bb3d  @/-dash.bin\n", "", 0}),
     case_name);
+
+// A sysfs file says 4096 bytes and cannot be mapped: it is read instead.
+TEST(ToolCrc, FileThatCannotBeMappedIsRead) {
+    const char *path = "/sys/devices/system/cpu/online";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << path << " is not there";
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char line[64];
+    std::snprintf(line, sizeof line, "%04x  %s\n",
+                  model::crc16_arc(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()), path);
+    const ToolRun run = run_tool({"crc", "--brief", path});
+    EXPECT_EQ(run.out, line);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
 
 TEST(ToolTime, PrintsTheLibraryLine) {
     const ToolRun run = run_tool({"time"});

@@ -50,10 +50,11 @@ public:
     // a page fault per 64 KiB.
     bool map_file(int fd, size_t length, bool populate) {
         addr_ = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
+        if (addr_ == MAP_FAILED)
+            return false;
         length_ = length;
-        if (addr_ != MAP_FAILED)
-            ::madvise(addr_, length, MADV_SEQUENTIAL);
-        return addr_ != MAP_FAILED;
+        ::madvise(addr_, length, MADV_SEQUENTIAL);
+        return true;
     }
     // Grows an anonymous mapping to LENGTH bytes; mremap moves pages rather
     // than copying them, and untouched pages never become resident.
