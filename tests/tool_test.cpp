@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n"
                  "f35eada3d901e20c02dd96282e82383a8886adc7  2147483647\n"
                  "980e83c9f5bcdb6c3354962cdbdd19c4fa044203  -2147483648\n"
-                 "31186c94d05a6883e2cd198e6526d66a7a8f8840  7\n",
+                 "31186c94d05a6883e2cd198e6526d66a7a8f8840  007\n",
                  "", 0},
         ToolCase{"hash_bad_numbers_others_go_on",
                  {"hash", "12abc", "", "2147483648", "-2147483649", "0x10", " ", "+5", "1 ", "1-", "0"}, "",

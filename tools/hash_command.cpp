@@ -1,4 +1,5 @@
-// hash: "DIGEST  NUMBER" per number, with or without --brief.
+// hash: "DIGEST  NUMBER" per number, with or without --brief; the number is
+// echoed as given ("007" stays "007"), like a file name in a sha1sum line.
 #include "vekimager_utils.h"
 
 #include <string>
@@ -18,7 +19,7 @@ int run_hash(Output &out, const std::vector<std::string> &numbers) {
         char hex[41];
         for (size_t i = 0; i < sizeof digest; ++i)
             std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-        std::fprintf(out.stream(), "%s  %d\n", hex, static_cast<int>(*parsed.value));
+        std::fprintf(out.stream(), "%s  %.*s\n", hex, static_cast<int>(text.size()), text.data());
         return true;
     });
 }
