@@ -5,43 +5,26 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
-#include <cstdlib>
-#include <fstream>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "run_tool.h"
+#include "tool_files.h"
 
 namespace {
 
 using namespace std::string_literals;
 
-class CheckHostileList : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        char tmpl[] = "/tmp/vekimager-hostile-list.XXXXXX";
-        ASSERT_NE(::mkdtemp(tmpl), nullptr);
-        dir_ = tmpl;
-        std::ofstream(dir_ + "/check.bin") << "123456789";
-        std::ofstream(dir_ + "/empty.bin");
-    }
-    static void TearDownTestSuite() { std::system(("rm -rf " + dir_).c_str()); }
+// The two lines that pass, and what the tool prints for them.
+std::string good_first() { return expand("bb3d  @/check.bin\n"); }
+std::string good_last() { return expand("0000 *@/empty.bin\n"); }
+std::string good_out() { return expand("@/check.bin: OK\n@/empty.bin: OK\n"); }
 
-    // The two lines that pass, and what the tool prints for them.
-    static std::string good_first() { return "bb3d  " + dir_ + "/check.bin\n"; }
-    static std::string good_last() { return "0000 *" + dir_ + "/empty.bin\n"; }
-    static std::string good_out() { return dir_ + "/check.bin: OK\n" + dir_ + "/empty.bin: OK\n"; }
-
-    static std::string write_list(const std::string &name, const std::string &bytes) {
-        const std::string path = dir_ + "/" + name;
-        std::ofstream(path, std::ios::binary) << bytes;
-        return path;
-    }
-
-    static std::string dir_;
-};
-std::string CheckHostileList::dir_;
+std::string write_list(const std::string &name, const std::string &bytes) {
+    ToolFiles::write(name, bytes);
+    return ToolFiles::dir + "/" + name;
+}
 
 std::string random_bytes(size_t n, unsigned seed) {
     std::mt19937 gen(seed);
@@ -77,7 +60,7 @@ bool entry_like(const std::string &line) {
     return line[at + 4] == ' ';
 }
 
-TEST_F(CheckHostileList, RandomBytesBetweenGoodLinesAreEachImproperlyFormatted) {
+TEST(CheckHostileList, RandomBytesBetweenGoodLinesAreEachImproperlyFormatted) {
     // 1 MiB of random bytes, a little over 4000 lines of them, none of which
     // can look like an entry.
     std::string noise = random_bytes(1 << 20, 11);
@@ -110,7 +93,7 @@ TEST_F(CheckHostileList, RandomBytesBetweenGoodLinesAreEachImproperlyFormatted) 
     EXPECT_EQ(strict.status, 1);
 }
 
-TEST_F(CheckHostileList, RandomBytesAloneHaveNoProperLine) {
+TEST(CheckHostileList, RandomBytesAloneHaveNoProperLine) {
     const std::string list = write_list("noise.list", random_bytes(1 << 20, 12));
     for (const bool on_stdin : {false, true}) {
         ToolIo io;
@@ -123,7 +106,7 @@ TEST_F(CheckHostileList, RandomBytesAloneHaveNoProperLine) {
     }
 }
 
-TEST_F(CheckHostileList, A100MiBLineIsOneImproperlyFormattedLine) {
+TEST(CheckHostileList, A100MiBLineIsOneImproperlyFormattedLine) {
     // One blank short of an entry, so the whole line has to be looked at.
     const std::string huge = "bb3d " + std::string(100 << 20, 'x') + "\n";
     const std::string list = write_list("huge.list", good_first() + huge + good_last());
@@ -142,8 +125,8 @@ TEST_F(CheckHostileList, A100MiBLineIsOneImproperlyFormattedLine) {
 
 // Lines whose name no file can have, beside a file that their first part
 // does name: they must not be checked as that file.
-TEST_F(CheckHostileList, NamesNoFileCanHaveAreImproperlyFormatted) {
-    const std::string empty = dir_ + "/empty.bin";
+TEST(CheckHostileList, NamesNoFileCanHaveAreImproperlyFormatted) {
+    const std::string empty = expand("@/empty.bin");
     for (const std::string &line : {"0000  " + empty + "\0tail"s, "\\0000  " + empty + "\rtail",
                                     "\\0000  " + empty + "\\\\\0"s}) {
         const std::string list = write_list("odd.list", good_first() + line + "\n" + good_last());
