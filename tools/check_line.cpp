@@ -25,6 +25,9 @@ std::optional<CheckLine> parse_check_line(std::string_view line) {
     std::from_chars(line.data(), line.data() + kDigits, crc, 16);
 
     const std::string_view name = line.substr(kDigits + 2);
+    // No file can be named so; opening it would open the name's first part.
+    if (name.find('\0') != std::string_view::npos)
+        return std::nullopt;
     if (!escaped)
         return CheckLine{crc, std::string(name), false};
     std::optional<std::string> plain = unescape_name(name);

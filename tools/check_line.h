@@ -11,7 +11,7 @@
 
 struct CheckLine {
     uint16_t crc;
-    std::string name;  // unescaped; never empty
+    std::string name;  // unescaped; never empty, never holds a NUL byte
     bool escaped;      // the line started with a backslash
 };
 

@@ -22,6 +22,9 @@ std::optional<std::string> unescape_name(std::string_view escaped) {
     std::string out;
     out.reserve(escaped.size());
     for (size_t i = 0; i < escaped.size(); ++i) {
+        // escape_name never leaves one raw: not an escaped form.
+        if (escaped[i] == '\n' || escaped[i] == '\r')
+            return std::nullopt;
         if (escaped[i] != '\\') {
             out += escaped[i];
             continue;

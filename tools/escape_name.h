@@ -16,7 +16,8 @@ bool name_needs_escape(std::string_view name);
 std::string escape_name(std::string_view name);
 
 // The inverse of escape_name. Nothing when ESCAPED holds a backslash that is
-// not followed by a backslash, 'n' or 'r' (a lone backslash at the end too).
+// not followed by a backslash, 'n' or 'r' (a lone backslash at the end too),
+// or a raw line feed or carriage return.
 std::optional<std::string> unescape_name(std::string_view escaped);
 
 #endif
