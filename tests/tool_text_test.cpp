@@ -37,8 +37,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"nul\0byte"s, false, "nul\0byte"s},
                       EscapeCase{"\\n", true, "\\\\n"}));
 
-TEST(UnescapeName, RejectsAnUnknownOrTrailingBackslash) {
-    for (const char *bad : {"\\", "a\\", "\\t", "\\x41", "ok\\\\\\"})
+TEST(UnescapeName, RejectsWhatEscapingNeverWrites) {
+    for (const char *bad : {"\\", "a\\", "\\t", "\\x41", "ok\\\\\\", "raw\nfeed", "raw\rreturn"})
         EXPECT_EQ(unescape_name(bad), std::nullopt) << bad;
 }
 
@@ -91,7 +91,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\\bb3d  bad\\t", std::nullopt, "", false},
         LineCase{"\\bb3d  end\\", std::nullopt, "", false},
         LineCase{"\\", std::nullopt, "", false},
-        LineCase{"# bb3d  comment", std::nullopt, "", false}));
+        LineCase{"# bb3d  comment", std::nullopt, "", false},
+        LineCase{"bb3d  name\0tail"s, std::nullopt, "", false},
+        LineCase{"\\bb3d  a\rb", std::nullopt, "", false}));
 
 struct NumberCase {
     std::string text;
