@@ -14,55 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "capture_stdout.h"
+#include "run_tool.h"
 
 namespace {
-
-struct ToolRun {
-    std::string out;
-    std::string err;
-    int status = -1;
-};
-
-// Runs the tool (under the cross build's emulator, if any) with ARGS and INPUT
-// on its standard input; its standard output goes to STDOUT_PATH if given.
-ToolRun run_tool(const std::vector<std::string> &args, const std::string &input = "",
-             const char *stdout_path = nullptr) {
-    std::FILE *in = std::tmpfile(), *out = std::tmpfile(), *err = std::tmpfile();
-    std::fwrite(input.data(), 1, input.size(), in);
-    std::fflush(in);
-    std::rewind(in);
-
-    std::vector<std::string> argv_text;
-    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
-        argv_text.push_back(VEKIMAGER_TOOL_EMULATOR);
-    argv_text.push_back(VEKIMAGER_TOOL_PATH);
-    argv_text.insert(argv_text.end(), args.begin(), args.end());
-    std::vector<char *> argv;
-    for (std::string &a : argv_text)
-        argv.push_back(&a[0]);
-    argv.push_back(nullptr);
-
-    std::fflush(nullptr);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        ::dup2(::fileno(in), STDIN_FILENO);
-        ::dup2(stdout_path ? ::open(stdout_path, O_WRONLY) : ::fileno(out), STDOUT_FILENO);
-        ::dup2(::fileno(err), STDERR_FILENO);
-        ::execvp(argv[0], argv.data());
-        std::_Exit(127);
-    }
-    int wstatus = 0;
-    ::waitpid(pid, &wstatus, 0);
-    ToolRun run;
-    run.out = read_all(out);
-    run.err = read_all(err);
-    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
-    std::fclose(in);
-    std::fclose(out);
-    std::fclose(err);
-    return run;
-}
 
 const std::string kUsage =
     "usage: vekimager-util size NAME...\n"
@@ -197,7 +151,9 @@ TEST(Tool, HelpGoesToStdoutForTheToolAndEachSubcommand) {
 }
 
 TEST(Tool, WriteErrorIsAFailure) {
-    const ToolRun run = run_tool({"hash", "1"}, "", "/dev/full");
+    ToolIo io;
+    io.stdout_path = "/dev/full";
+    const ToolRun run = run_tool({"hash", "1"}, io);
     EXPECT_EQ(run.err, "vekimager-util: standard output: No space left on device\n");
     EXPECT_EQ(run.status, 1);
 }

@@ -1,80 +1,181 @@
 // vekimager-util: the library's four functions from a shell.
 //
 // Exit status: 0 when every item succeeded, 1 when any item failed (the
-// others are still done), 2 for a usage error.
-#include "vekimager_utils.h"
-
+// others are still done) or standard output could not be written, 2 for a
+// usage error.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <new>
 #include <string>
 #include <vector>
 
-#include "parse_number.h"
-#include "read_input.h"
+#include "commands.h"
+#include "output.h"
 
 namespace {
 
-constexpr int kExitItemFailed = 1;
-constexpr int kExitUsage = 2;
 constexpr const char *kProgram = "vekimager-util";
-constexpr const char *kUsage =
-    "usage: vekimager-util size NAME...\n"
-    "       vekimager-util crc [FILE...]\n"
-    "       vekimager-util time\n"
-    "       vekimager-util hash NUMBER...\n"
-    "       vekimager-util [--help | --version]\n";
 
-void complain(const std::string &item, const std::string &reason) {
-    std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s: %s\n", kProgram, item.c_str(), reason.c_str());
+const char *const kSizeUsage = "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n";
+const char *const kCrcUsage =
+    "usage: vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
+    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
+    "                          [--] [LIST...]\n";
+const char *const kTimeUsage = "usage: vekimager-util [--brief] time [--brief]\n";
+const char *const kHashUsage = "usage: vekimager-util [--brief] hash [--brief] [--] NUMBER...\n";
+const char *const kUsage =
+    "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n"
+    "       vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
+    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
+    "                          [--] [LIST...]\n"
+    "       vekimager-util [--brief] time [--brief]\n"
+    "       vekimager-util [--brief] hash [--brief] [--] NUMBER...\n"
+    "       vekimager-util --help | --version    (SUBCOMMAND --help for one subcommand)\n";
+
+// "vekimager-util: [SUB: ]MESSAGE" and the matching usage on stderr.
+int usage_error(const CLI::App *sub, const std::string &message) {
+    const std::string name = sub ? sub->get_name() : "";
+    const char *usage = name == "size" ? kSizeUsage
+                        : name == "crc" ? kCrcUsage
+                        : name == "time" ? kTimeUsage
+                        : name == "hash" ? kHashUsage
+                                         : kUsage;
+    std::fprintf(stderr, "%s: %s%s%s\n%s", kProgram, name.c_str(), name.empty() ? "" : ": ", message.c_str(), usage);
+    return kExitUsage;
 }
 
-int run_size(const std::vector<std::string> &names) {
-    for (const std::string &name : names)
-        getsize(name.c_str());
-    return 0;
+// Help or version text on stdout; a write that fails is an error.
+int print_text(const std::string &text) {
+    errno = 0;
+    std::fwrite(text.data(), 1, text.size(), stdout);
+    if (std::fflush(stdout) == 0 && !std::ferror(stdout))
+        return 0;
+    std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(errno != 0 ? errno : EIO));
+    return kExitItemFailed;
 }
 
-int run_crc(std::vector<std::string> files) {
-    if (files.empty())
-        files.push_back("-");
-    int status = 0;
-    std::vector<uint8_t> block;
-    for (const std::string &file : files) {
-        std::string error;
-        if (!read_input(file, block, error)) {
-            complain(file, error);
-            status = kExitItemFailed;
-            continue;
-        }
-        const uint16_t crc = getCRC16(block.data(), static_cast<int32_t>(block.size()));
-        std::printf("%04x  %s\n", crc, file.c_str());
+std::string lower_first(std::string text) {
+    if (!text.empty())
+        text[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(text[0])));
+    return text;
+}
+
+bool is_option(const std::string &arg) { return arg.size() > 1 && arg[0] == '-'; }
+
+int run(int argc, char **argv) {
+    CLI::App app{"Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.", kProgram};
+    app.footer("Exit status: 0 when every item succeeded, 1 when any failed or output could not be written, "
+               "2 for a usage error.");
+    app.set_version_flag("--version", std::string(kProgram) + " " VEKIMAGER_VERSION);
+    // At most one here; "none" is reported below, after options are checked.
+    app.require_subcommand(0, 1);
+    // Unknown arguments are reported below, in the tool's own words.
+    app.allow_extras();
+
+    bool brief = false, sub_brief = false;
+    app.add_flag("--brief", brief, "One line of the tool's own per item, none of the library's");
+
+    std::vector<std::string> names, files, numbers;
+    CheckOptions check;
+    bool check_mode = false;
+    CLI::App *size = app.add_subcommand("size", "Print the kind and byte size of each tuning-data item name");
+    size->add_option("NAME", names, "Item names (- reads them from standard input, one per line)");
+    CLI::App *crc = app.add_subcommand("crc", "Print the CRC-16/ARC of each file (standard input for none or -)");
+    crc->add_option("FILE", files, "Files to check, or with --check the CRC lists to verify");
+    crc->add_flag("-c,--check", check_mode, "Read CRC lines (crc --brief output) and check each file");
+    crc->add_flag("--quiet", check.quiet, "With --check: no line for a file that matched");
+    crc->add_flag("--status", check.status, "With --check: no output; the exit status tells");
+    crc->add_flag("--strict", check.strict, "With --check: a badly formed line fails the check");
+    crc->add_flag("-w,--warn", check.warn, "With --check: name each badly formed line");
+    crc->add_flag("--ignore-missing", check.ignore_missing, "With --check: skip files that do not exist");
+    CLI::App *time = app.add_subcommand("time", "Print the wall-clock time of day");
+    CLI::App *hash = app.add_subcommand("hash", "Print the SHA-1 digest of each 32-bit decimal number");
+    hash->add_option("NUMBER", numbers,
+                     "Numbers from -2147483648 to 2147483647 (- reads them from standard input, one per line)");
+    for (CLI::App *sub : {size, crc, time, hash}) {
+        sub->allow_extras();
+        sub->add_flag("--brief", sub_brief, "One line of the tool's own per item, none of the library's");
     }
-    return status;
-}
 
-int run_time() {
-    return print_time() < 0 ? kExitItemFailed : 0;
-}
+    CLI::App *sub = nullptr;
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::CallForHelp &) {
+        return print_text(app.help());
+    } catch (const CLI::CallForAllHelp &) {
+        return print_text(app.help("", CLI::AppFormatMode::All));
+    } catch (const CLI::CallForVersion &e) {
+        return print_text(std::string(e.what()) + "\n");
+    } catch (const CLI::ParseError &e) {
+        for (CLI::App *s : {size, crc, time, hash})
+            if (s->parsed())
+                sub = s;
+        return usage_error(sub, lower_first(e.what()));
+    }
 
-int run_hash(const std::vector<std::string> &numbers) {
+    const std::vector<CLI::App *> chosen = app.get_subcommands();
+    // CLI11 keeps the "--" that ends the options among the extras.
+    std::vector<std::string> top_extras = app.remaining();
+    top_extras.erase(std::remove(top_extras.begin(), top_extras.end(), "--"), top_extras.end());
+    if (chosen.empty()) {
+        if (top_extras.empty())
+            return usage_error(nullptr, "missing subcommand");
+        if (is_option(top_extras[0]))
+            return usage_error(nullptr, "unknown option \"" + shown(top_extras[0]) + "\"");
+        return usage_error(nullptr, "unknown subcommand \"" + shown(top_extras[0]) + "\"");
+    }
+    sub = chosen[0];
+    std::vector<std::string> extras = sub->remaining();
+    extras.erase(std::remove(extras.begin(), extras.end(), "--"), extras.end());
+    extras.insert(extras.end(), top_extras.begin(), top_extras.end());
+    if (!extras.empty()) {
+        if (is_option(extras[0]))
+            return usage_error(sub, "unknown option \"" + shown(extras[0]) + "\"");
+        return usage_error(sub, "unexpected argument \"" + shown(extras[0]) + "\"");
+    }
+    if (sub == size && names.empty())
+        return usage_error(sub, "missing NAME");
+    if (sub == hash && numbers.empty())
+        return usage_error(sub, "missing NUMBER");
+    if (!check_mode) {
+        const std::pair<bool, const char *> only_check[] = {{check.quiet, "--quiet"},
+                                                            {check.status, "--status"},
+                                                            {check.strict, "--strict"},
+                                                            {check.warn, "--warn"},
+                                                            {check.ignore_missing, "--ignore-missing"}};
+        for (const auto &[given, name] : only_check)
+            if (given)
+                return usage_error(sub, std::string("the ") + name + " option is meaningful only with --check");
+    }
+    brief = brief || sub_brief;
+
+    Output out;
+    std::string reason;
+    if ((brief || check_mode) && !out.start_brief(sub == time && !check_mode, reason)) {
+        std::fprintf(stderr, "%s: write error: %s\n", kProgram, reason.c_str());
+        return kExitItemFailed;
+    }
+
     int status = 0;
-    for (const std::string &text : numbers) {
-        const ParsedNumber parsed = parse_int32(text);
-        if (!parsed.value) {
-            complain("\"" + text + "\"", parsed.error);
-            status = kExitItemFailed;
-            continue;
-        }
-        uint8_t digest[20];
-        generateHash(*parsed.value, digest);
-        char hex[41];
-        for (size_t i = 0; i < sizeof digest; ++i)
-            std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-        std::printf("%s  %d\n", hex, static_cast<int>(*parsed.value));
+    if (sub == size)
+        status = run_size(out, brief, names);
+    else if (sub == crc && check_mode)
+        status = run_check(out, check, files);
+    else if (sub == crc)
+        status = run_crc(out, brief, files);
+    else if (sub == time)
+        status = run_time(out, brief);
+    else if (sub == hash)
+        status = run_hash(out, numbers);
+
+    if (!out.finish(reason)) {
+        std::fprintf(stderr, "%s: write error: %s\n", kProgram, reason.c_str());
+        return kExitItemFailed;
     }
     return status;
 }
@@ -82,59 +183,17 @@ int run_hash(const std::vector<std::string> &numbers) {
 }  // namespace
 
 int main(int argc, char **argv) {
-    CLI::App app{"Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.", kProgram};
-    app.footer("Exit status: 0 when every item succeeded, 1 when any failed, 2 for a usage error.");
-    app.set_version_flag("--version", std::string(kProgram) + " " VEKIMAGER_VERSION);
-    // At most one here; "none" is reported below, after options are checked.
-    app.require_subcommand(0, 1);
-
-    std::vector<std::string> names, files, numbers;
-    CLI::App *size = app.add_subcommand("size", "Print the kind and byte size of each tuning-data item name");
-    size->add_option("NAME", names, "Item names")->required();
-    CLI::App *crc = app.add_subcommand("crc", "Print the CRC-16/ARC of each file (standard input for none or -)");
-    crc->add_option("FILE", files, "Files to check");
-    CLI::App *time = app.add_subcommand("time", "Print the wall-clock time of day");
-    CLI::App *hash = app.add_subcommand("hash", "Print the SHA-1 digest of each 32-bit decimal number");
-    hash->add_option("NUMBER", numbers, "Numbers from -2147483648 to 2147483647")->required();
-
+    Output::hold_standard_descriptors();
+    // Nothing may end the tool with an abort: whatever escapes the items
+    // (no memory while parsing the command line, say) is one more failure.
     try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp &e) {
-        return app.exit(e);
-    } catch (const CLI::CallForAllHelp &e) {
-        return app.exit(e);
-    } catch (const CLI::CallForVersion &e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError &e) {
-        // CLI11 reports a mistyped subcommand as an unexpected argument; say what it is.
-        bool unknown = argc > 1 && argv[1][0] != '-';
-        for (const CLI::App *sub : app.get_subcommands({}))
-            unknown = unknown && sub->get_name() != argv[1];
-        if (unknown)
-            std::fprintf(stderr, "%s: unknown subcommand \"%s\"\n%s", kProgram, argv[1], kUsage);
-        else
-            std::fprintf(stderr, "%s: %s\n%s", kProgram, e.what(), kUsage);
-        return kExitUsage;
+        return run(argc, argv);
+    } catch (const std::bad_alloc &) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, std::strerror(ENOMEM));
+    } catch (const std::exception &e) {
+        std::fprintf(stderr, "%s: %s\n", kProgram, e.what());
+    } catch (...) {
+        std::fprintf(stderr, "%s: unexpected failure\n", kProgram);
     }
-
-    if (app.get_subcommands().empty()) {
-        std::fprintf(stderr, "%s: A subcommand is required\n%s", kProgram, kUsage);
-        return kExitUsage;
-    }
-
-    int status = 0;
-    if (size->parsed())
-        status = run_size(names);
-    else if (crc->parsed())
-        status = run_crc(files);
-    else if (time->parsed())
-        status = run_time();
-    else if (hash->parsed())
-        status = run_hash(numbers);
-
-    if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
-        std::fprintf(stderr, "%s: standard output: %s\n", kProgram, std::strerror(errno));
-        return kExitItemFailed;
-    }
-    return status;
+    return kExitItemFailed;
 }

@@ -1,26 +1,17 @@
 #include "parse_number.h"
 
-ParsedNumber parse_int32(std::string_view text) {
-    size_t i = 0;
-    const bool negative = !text.empty() && text[0] == '-';
-    if (negative)
-        i = 1;
-    if (i == text.size())
-        return {std::nullopt, "not a decimal number"};
+#include <charconv>
+#include <system_error>
 
-    // Accumulate as a negative magnitude so that -2147483648 fits.
-    int64_t magnitude = 0;
-    bool too_large = false;
-    for (; i < text.size(); ++i) {
-        const char c = text[i];
-        if (c < '0' || c > '9')
-            return {std::nullopt, "not a decimal number"};
-        if (!too_large) {
-            magnitude = magnitude * 10 + (c - '0');
-            too_large = magnitude > int64_t{INT32_MAX} + 1;
-        }
-    }
-    if (too_large || (!negative && magnitude > INT32_MAX))
+ParsedNumber parse_int32(std::string_view text) {
+    // from_chars takes a minus sign and decimal digits only (no blanks, no
+    // plus, no 0x); it must also use up the whole text.
+    int32_t value = 0;
+    const char *end = text.data() + text.size();
+    const std::from_chars_result r = std::from_chars(text.data(), end, value, 10);
+    if (r.ptr != end || r.ec == std::errc::invalid_argument)
+        return {std::nullopt, "not a decimal number"};
+    if (r.ec == std::errc::result_out_of_range)
         return {std::nullopt, "out of the 32-bit range -2147483648 to 2147483647"};
-    return {static_cast<int32_t>(negative ? -magnitude : magnitude), nullptr};
+    return {value, nullptr};
 }

@@ -1,0 +1,115 @@
+// Runs vekimager-util as a shell would, for the tool tests: arguments,
+// standard input, captured standard output and error, exit status. A cross
+// build runs it under its emulator. The including target defines
+// VEKIMAGER_TOOL_PATH and VEKIMAGER_TOOL_EMULATOR (tests/CMakeLists.txt's
+// vekimager_tool_test does).
+#ifndef VEKIMAGER_TESTS_RUN_TOOL_H
+#define VEKIMAGER_TESTS_RUN_TOOL_H
+
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "capture_stdout.h"
+
+struct ToolRun {
+    std::string out;
+    std::string err;
+    int status = -1;  // the exit status, or 128 + the signal that ended it
+};
+
+struct ToolIo {
+    std::string input;                  // standard input's bytes
+    bool input_on_pipe = false;         // a pipe instead of a regular file
+    const char *stdin_path = nullptr;   // a file to open instead of INPUT
+    const char *stdout_path = nullptr;  // e.g. /dev/full instead of a capture
+    bool close_stdout = false;          // as a shell's >&-
+    // setrlimit(resource, {value, value}) in the child before exec, as ulimit.
+    std::vector<std::pair<int, rlim_t>> limits;
+};
+
+inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) {
+    std::FILE *in = std::tmpfile(), *out = std::tmpfile(), *err = std::tmpfile();
+    int pipe_fds[2] = {-1, -1};
+    if (io.input_on_pipe) {
+        if (::pipe(pipe_fds) != 0)
+            std::abort();
+    } else {
+        std::fwrite(io.input.data(), 1, io.input.size(), in);
+        std::fflush(in);
+        std::rewind(in);
+    }
+
+    std::vector<std::string> argv_text;
+    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
+        argv_text.push_back(VEKIMAGER_TOOL_EMULATOR);
+    argv_text.push_back(VEKIMAGER_TOOL_PATH);
+    argv_text.insert(argv_text.end(), args.begin(), args.end());
+    std::vector<char *> argv;
+    for (std::string &a : argv_text)
+        argv.push_back(&a[0]);
+    argv.push_back(nullptr);
+
+    std::fflush(nullptr);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (io.input_on_pipe) {
+            ::dup2(pipe_fds[0], STDIN_FILENO);
+            ::close(pipe_fds[0]);
+            ::close(pipe_fds[1]);
+        } else {
+            ::dup2(io.stdin_path ? ::open(io.stdin_path, O_RDONLY) : ::fileno(in), STDIN_FILENO);
+        }
+        if (io.close_stdout)
+            ::close(STDOUT_FILENO);
+        else
+            ::dup2(io.stdout_path ? ::open(io.stdout_path, O_WRONLY) : ::fileno(out), STDOUT_FILENO);
+        ::dup2(::fileno(err), STDERR_FILENO);
+        for (const auto &[resource, value] : io.limits) {
+            const struct rlimit limit = {value, value};
+            if (::setrlimit(resource, &limit) != 0)
+                std::_Exit(126);
+        }
+        ::execvp(argv[0], argv.data());
+        std::_Exit(127);
+    }
+    if (io.input_on_pipe) {
+        ::close(pipe_fds[0]);
+        // The tool may stop reading early; that must not end the test.
+        const auto old = ::signal(SIGPIPE, SIG_IGN);
+        for (size_t done = 0; done < io.input.size();) {
+            const ssize_t n = ::write(pipe_fds[1], io.input.data() + done, io.input.size() - done);
+            if (n <= 0)
+                break;
+            done += static_cast<size_t>(n);
+        }
+        ::close(pipe_fds[1]);
+        ::signal(SIGPIPE, old);
+    }
+    int wstatus = 0;
+    ::waitpid(pid, &wstatus, 0);
+    ToolRun run;
+    run.out = read_all(out);
+    run.err = read_all(err);
+    run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    std::fclose(in);
+    std::fclose(out);
+    std::fclose(err);
+    return run;
+}
+
+inline ToolRun run_tool(const std::vector<std::string> &args, const std::string &input = "") {
+    ToolIo io;
+    io.input = input;
+    return run_tool(args, io);
+}
+
+#endif

@@ -1,0 +1,134 @@
+// The tool's text handling on its own: name escaping, CRC-list lines and
+// the strict number parser, each as a table of cases.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+#include "check_line.h"
+#include "escape_name.h"
+#include "parse_number.h"
+
+namespace {
+
+using namespace std::string_literals;
+
+struct EscapeCase {
+    std::string name;
+    bool needs;
+    std::string escaped;
+};
+
+class EscapeNameTest : public ::testing::TestWithParam<EscapeCase> {};
+
+TEST_P(EscapeNameTest, EscapesAndRoundTrips) {
+    const EscapeCase &c = GetParam();
+    EXPECT_EQ(name_needs_escape(c.name), c.needs);
+    EXPECT_EQ(escape_name(c.name), c.escaped);
+    EXPECT_EQ(unescape_name(c.escaped), std::optional<std::string>(c.name));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, EscapeNameTest,
+    ::testing::Values(EscapeCase{"", false, ""}, EscapeCase{"plain.bin", false, "plain.bin"},
+                      EscapeCase{"tab\there *star", false, "tab\there *star"},
+                      EscapeCase{"a\\b", true, "a\\\\b"}, EscapeCase{"line\nfeed", true, "line\\nfeed"},
+                      EscapeCase{"cr\r", true, "cr\\r"}, EscapeCase{"\n\r\\", true, "\\n\\r\\\\"},
+                      EscapeCase{"nul\0byte"s, false, "nul\0byte"s},
+                      EscapeCase{"\\n", true, "\\\\n"}));
+
+TEST(UnescapeName, RejectsAnUnknownOrTrailingBackslash) {
+    for (const char *bad : {"\\", "a\\", "\\t", "\\x41", "ok\\\\\\"})
+        EXPECT_EQ(unescape_name(bad), std::nullopt) << bad;
+}
+
+struct LineCase {
+    std::string line;
+    std::optional<uint16_t> crc;  // nothing: improperly formatted
+    std::string name;
+    bool escaped;
+};
+
+class CheckLineTest : public ::testing::TestWithParam<LineCase> {};
+
+TEST_P(CheckLineTest, ParsesOrRejects) {
+    const LineCase &c = GetParam();
+    const std::optional<CheckLine> got = parse_check_line(c.line);
+    ASSERT_EQ(got.has_value(), c.crc.has_value());
+    if (!got)
+        return;
+    EXPECT_EQ(got->crc, *c.crc);
+    EXPECT_EQ(got->name, c.name);
+    EXPECT_EQ(got->escaped, c.escaped);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CheckLineTest,
+    ::testing::Values(
+        LineCase{"bb3d  file", 0xbb3d, "file", false},
+        LineCase{"BB3D  file", 0xbb3d, "file", false},
+        LineCase{"0000 *bin", 0, "bin", false},
+        LineCase{"ffff  -", 0xffff, "-", false},
+        LineCase{"bb3d   lead blank", 0xbb3d, " lead blank", false},
+        LineCase{"bb3d  name\r", 0xbb3d, "name", false},
+        LineCase{"bb3d  name\r\r", 0xbb3d, "name\r", false},
+        LineCase{"bb3d  a\\b", 0xbb3d, "a\\b", false},
+        LineCase{"\\bb3d  a\\\\b\\nc\\rd", 0xbb3d, "a\\b\nc\rd", true},
+        LineCase{"\\bb3d *x", 0xbb3d, "x", true},
+        LineCase{"", std::nullopt, "", false},
+        LineCase{"bb3d  ", std::nullopt, "", false},
+        LineCase{"bb3d ", std::nullopt, "", false},
+        LineCase{"bb3d file", std::nullopt, "", false},
+        LineCase{"bb3d\tfile", std::nullopt, "", false},
+        LineCase{"bb3  file", std::nullopt, "", false},
+        LineCase{"bb3d5  file", std::nullopt, "", false},
+        LineCase{"+b3d  file", std::nullopt, "", false},
+        LineCase{"-b3d  file", std::nullopt, "", false},
+        LineCase{"0xbb  file", std::nullopt, "", false},
+        LineCase{"bb3g  file", std::nullopt, "", false},
+        LineCase{" bb3d  file", std::nullopt, "", false},
+        LineCase{"bb3d -file", std::nullopt, "", false},
+        LineCase{"\\bb3d  bad\\t", std::nullopt, "", false},
+        LineCase{"\\bb3d  end\\", std::nullopt, "", false},
+        LineCase{"\\", std::nullopt, "", false},
+        LineCase{"# bb3d  comment", std::nullopt, "", false}));
+
+struct NumberCase {
+    std::string text;
+    std::optional<int32_t> value;
+    const char *error;
+};
+
+class ParseNumberTest : public ::testing::TestWithParam<NumberCase> {};
+
+TEST_P(ParseNumberTest, ValueOrReason) {
+    const NumberCase &c = GetParam();
+    const ParsedNumber got = parse_int32(c.text);
+    EXPECT_EQ(got.value, c.value);
+    if (c.error == nullptr)
+        EXPECT_EQ(got.error, nullptr);
+    else
+        EXPECT_STREQ(got.error, c.error);
+}
+
+const char *const kNotDecimal = "not a decimal number";
+const char *const kRange = "out of the 32-bit range -2147483648 to 2147483647";
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ParseNumberTest,
+    ::testing::Values(
+        NumberCase{"0", 0, nullptr}, NumberCase{"-0", 0, nullptr}, NumberCase{"007", 7, nullptr},
+        NumberCase{"-1", -1, nullptr}, NumberCase{"2147483647", 2147483647, nullptr},
+        NumberCase{"-2147483648", INT32_MIN, nullptr},
+        NumberCase{"00000000000000000002147483647", 2147483647, nullptr},
+        NumberCase{"2147483648", std::nullopt, kRange}, NumberCase{"-2147483649", std::nullopt, kRange},
+        NumberCase{"99999999999999999999999", std::nullopt, kRange},
+        NumberCase{"", std::nullopt, kNotDecimal}, NumberCase{"-", std::nullopt, kNotDecimal},
+        NumberCase{"--1", std::nullopt, kNotDecimal}, NumberCase{"+5", std::nullopt, kNotDecimal},
+        NumberCase{" 1", std::nullopt, kNotDecimal}, NumberCase{"1 ", std::nullopt, kNotDecimal},
+        NumberCase{"12abc", std::nullopt, kNotDecimal}, NumberCase{"0x10", std::nullopt, kNotDecimal},
+        NumberCase{"1e3", std::nullopt, kNotDecimal}, NumberCase{"1.0", std::nullopt, kNotDecimal},
+        NumberCase{"99999999999abc", std::nullopt, kNotDecimal},
+        NumberCase{"1\0"s, std::nullopt, kNotDecimal}, NumberCase{"-\n1", std::nullopt, kNotDecimal}));
+
+}  // namespace

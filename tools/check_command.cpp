@@ -1,0 +1,132 @@
+// crc --check: each listed file's CRC against the list, as sha1sum -c does.
+#include <cerrno>
+#include <cstring>
+#include <memory>
+#include <string>
+
+#include "check_line.h"
+#include "commands.h"
+#include "escape_name.h"
+#include "file_crc.h"
+#include "line_reader.h"
+
+namespace {
+
+struct Counts {
+    unsigned long bad_lines = 0;
+    unsigned long good_lines = 0;
+    unsigned long unreadable = 0;
+    unsigned long mismatched = 0;
+    unsigned long verified = 0;  // read, whether or not the CRC matched
+};
+
+void put_result(Output &out, const std::string &name, const char *result) {
+    std::FILE *s = out.stream();
+    if (name_needs_escape(name))
+        std::fputc('\\', s);
+    put_name(s, name);
+    std::fprintf(s, ": %s\n", result);
+}
+
+void warn_count(Output &out, unsigned long n, const char *one, const char *many) {
+    if (n == 0)
+        return;
+    const std::string text = "WARNING: " + std::to_string(n) + " " + (n == 1 ? one : many);
+    complain(out, text);
+}
+
+void check_one(Output &out, const CheckOptions &options, const CheckLine &line, Counts &counts) {
+    uint16_t crc = 0;
+    std::string error;
+    int errno_value = 0;
+    bool read = false;
+    const bool survived = guard_item(out, line.name, [&] {
+        read = file_crc(line.name, crc, error, errno_value);
+        return true;
+    });
+    if (!survived) {
+        ++counts.unreadable;
+        if (!options.status)
+            put_result(out, line.name, "FAILED open or read");
+        return;
+    }
+    if (!read) {
+        if (options.ignore_missing && errno_value == ENOENT)
+            return;
+        ++counts.unreadable;
+        complain(out, shown(line.name), error);
+        if (!options.status)
+            put_result(out, line.name, "FAILED open or read");
+        return;
+    }
+    ++counts.verified;
+    if (crc != line.crc) {
+        ++counts.mismatched;
+        if (!options.status)
+            put_result(out, line.name, "FAILED");
+    } else if (!options.quiet && !options.status) {
+        put_result(out, line.name, "OK");
+    }
+}
+
+// Checks every line of LIST; true when the list passes.
+bool check_list(Output &out, const CheckOptions &options, const std::string &list) {
+    const bool is_stdin = list == "-";
+    std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(is_stdin ? nullptr : std::fopen(list.c_str(), "re"),
+                                                         std::fclose);
+    if (!is_stdin && !file) {
+        complain(out, shown(list), std::strerror(errno));
+        return false;
+    }
+    std::FILE *in = is_stdin ? stdin : file.get();
+    Counts counts;
+    LineReader lines(in);
+    std::string_view text;
+    for (unsigned long number = 1; lines.next(text); ++number) {
+        if (text.empty() || text.front() == '#')
+            continue;
+        const std::optional<CheckLine> line = parse_check_line(text);
+        if (!line) {
+            ++counts.bad_lines;
+            if (options.warn)
+                complain(out, shown(list), std::to_string(number) + ": improperly formatted CRC checksum line");
+            continue;
+        }
+        ++counts.good_lines;
+        check_one(out, options, *line, counts);
+        out.note_errors();
+    }
+    const int read_error = lines.error();
+    if (read_error != 0) {
+        complain(out, shown(list), std::strerror(read_error));
+        return false;
+    }
+
+    if (counts.good_lines == 0) {
+        complain(out, shown(list), "no properly formatted checksum lines found");
+        return false;
+    }
+    if (!options.status) {
+        warn_count(out, counts.bad_lines, "line is improperly formatted", "lines are improperly formatted");
+        warn_count(out, counts.unreadable, "listed file could not be read", "listed files could not be read");
+        warn_count(out, counts.mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
+    }
+    if (options.ignore_missing && counts.verified == 0 && !options.status)
+        complain(out, shown(list), "no file was verified");
+    return counts.verified > 0 && counts.unreadable == 0 && counts.mismatched == 0 &&
+           (!options.strict || counts.bad_lines == 0);
+}
+
+}  // namespace
+
+int run_check(Output &out, const CheckOptions &options, std::vector<std::string> lists) {
+    if (lists.empty())
+        lists.push_back("-");
+    int status = 0;
+    for (const std::string &list : lists) {
+        const bool ok = guard_item(out, list, [&] { return check_list(out, options, list); });
+        if (!ok)
+            status = kExitItemFailed;
+    }
+    return status;
+}

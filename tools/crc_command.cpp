@@ -1,0 +1,33 @@
+// crc: the library's line and "CRC  FILE" per file, or only the latter with
+// --brief.
+#include <string>
+
+#include "commands.h"
+#include "escape_name.h"
+#include "file_crc.h"
+
+int run_crc(Output &out, bool brief, std::vector<std::string> files) {
+    (void)brief;  // the library's lines already go where --brief says
+    if (files.empty())
+        files.push_back("-");
+    int status = 0;
+    for (const std::string &file : files) {
+        const bool ok = guard_item(out, file, [&] {
+            uint16_t crc = 0;
+            std::string error;
+            int errno_value = 0;
+            if (!file_crc(file, crc, error, errno_value)) {
+                complain(out, shown(file), error);
+                return false;
+            }
+            std::fprintf(out.stream(), "%s%04x  ", name_needs_escape(file) ? "\\" : "", crc);
+            put_name(out.stream(), file);
+            std::fputc('\n', out.stream());
+            return true;
+        });
+        if (!ok)
+            status = kExitItemFailed;
+        out.note_errors();
+    }
+    return status;
+}

@@ -1,0 +1,184 @@
+#include "file_crc.h"
+
+#include "vekimager_utils.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <csetjmp>
+#include <csignal>
+#include <cstring>
+
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const char *const kTooLarge = "larger than 2147483647 bytes, the most one CRC can cover";
+
+class Fd {
+public:
+    explicit Fd(int fd, bool owned) : fd_(fd), owned_(owned) {}
+    Fd(const Fd &) = delete;
+    Fd &operator=(const Fd &) = delete;
+    ~Fd() {
+        if (owned_ && fd_ >= 0)
+            ::close(fd_);
+    }
+    int get() const { return fd_; }
+
+private:
+    int fd_;
+    bool owned_;
+};
+
+// An anonymous or file mapping, unmapped when it goes.
+class Mapping {
+public:
+    Mapping() = default;
+    Mapping(const Mapping &) = delete;
+    Mapping &operator=(const Mapping &) = delete;
+    ~Mapping() {
+        if (addr_ != MAP_FAILED)
+            ::munmap(addr_, length_);
+    }
+    bool map_file(int fd, size_t length) {
+        // Populated at once: one call instead of a page fault per 64 KiB.
+        addr_ = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+        length_ = length;
+        if (addr_ != MAP_FAILED)
+            ::madvise(addr_, length, MADV_SEQUENTIAL);
+        return addr_ != MAP_FAILED;
+    }
+    // Grows an anonymous mapping to LENGTH bytes; mremap moves pages rather
+    // than copying them, and untouched pages never become resident.
+    bool grow(size_t length) {
+        void *addr = addr_ == MAP_FAILED
+                         ? ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                         : ::mremap(addr_, length_, length, MREMAP_MAYMOVE);
+        if (addr == MAP_FAILED)
+            return false;
+        addr_ = addr;
+        length_ = length;
+        return true;
+    }
+    uint8_t *data() const { return static_cast<uint8_t *>(addr_); }
+    size_t length() const { return length_; }
+
+private:
+    void *addr_ = MAP_FAILED;
+    size_t length_ = 0;
+};
+
+// A mapped file cut short by another process raises SIGBUS on the first
+// page past its new end; the CRC call is abandoned and the item fails.
+sigjmp_buf crc_jump;
+volatile sig_atomic_t crc_guarded = 0;
+
+void on_sigbus(int signo) {
+    if (crc_guarded)
+        siglongjmp(crc_jump, 1);
+    std::signal(signo, SIG_DFL);
+    std::raise(signo);
+}
+
+bool guarded_crc(const uint8_t *data, size_t length, uint16_t &crc) {
+    struct sigaction action = {}, old = {};
+    action.sa_handler = on_sigbus;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGBUS, &action, &old);
+    bool done = false;
+    if (sigsetjmp(crc_jump, 1) == 0) {
+        crc_guarded = 1;
+        crc = getCRC16(data, static_cast<int32_t>(length));
+        done = true;
+    }
+    crc_guarded = 0;
+    ::sigaction(SIGBUS, &old, nullptr);
+    return done;
+}
+
+bool fail(std::string &error, int &errno_value, int code) {
+    error = std::strerror(code);
+    errno_value = code;
+    return false;
+}
+
+// Reads FD to its end into BLOCK; at most kMaxBlock bytes.
+bool read_all(int fd, Mapping &block, size_t &size, std::string &error, int &errno_value) {
+    size = 0;
+    for (;;) {
+        if (size == block.length()) {
+            if (size == kMaxBlock) {
+                // Full: one byte more means too large.
+                uint8_t extra;
+                ssize_t n;
+                while ((n = ::read(fd, &extra, 1)) < 0 && errno == EINTR) {
+                }
+                if (n < 0)
+                    return fail(error, errno_value, errno);
+                if (n > 0) {
+                    error = kTooLarge;
+                    errno_value = 0;
+                    return false;
+                }
+                return true;
+            }
+            const size_t next = size == 0 ? size_t{1} << 20 : std::min<uint64_t>(uint64_t{size} * 2, kMaxBlock);
+            if (!block.grow(next))
+                return fail(error, errno_value, errno);
+        }
+        const ssize_t n = ::read(fd, block.data() + size, block.length() - size);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            return fail(error, errno_value, errno);
+        if (n == 0)
+            return true;
+        size += static_cast<size_t>(n);
+    }
+}
+
+}  // namespace
+
+bool file_crc(const std::string &path, uint16_t &crc, std::string &error, int &errno_value) {
+    const bool is_stdin = path == "-";
+    Fd fd(is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC), !is_stdin);
+    if (fd.get() < 0)
+        return fail(error, errno_value, errno);
+
+    struct stat st;
+    if (::fstat(fd.get(), &st) != 0)
+        return fail(error, errno_value, errno);
+    if (S_ISDIR(st.st_mode))
+        return fail(error, errno_value, EISDIR);
+    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxBlock) {
+        error = kTooLarge;
+        errno_value = 0;
+        return false;
+    }
+
+    Mapping block;
+    size_t size = 0;
+    // Files in /proc and the like say 0 bytes and still have some: read those.
+    const off_t offset = S_ISREG(st.st_mode) ? ::lseek(fd.get(), 0, SEEK_CUR) : -1;
+    if (S_ISREG(st.st_mode) && st.st_size > 0 && offset == 0) {
+        size = static_cast<size_t>(st.st_size);
+        if (!block.map_file(fd.get(), size)) {
+            // A file system that cannot map is read instead; no memory is not.
+            if (errno == ENOMEM)
+                return fail(error, errno_value, ENOMEM);
+            if (!read_all(fd.get(), block, size, error, errno_value))
+                return false;
+        }
+    } else if (!read_all(fd.get(), block, size, error, errno_value)) {
+        return false;
+    }
+    if (!guarded_crc(size == 0 ? nullptr : block.data(), size, crc)) {
+        error = "the file shrank while it was read";
+        errno_value = 0;
+        return false;
+    }
+    return true;
+}

@@ -1,0 +1,130 @@
+#include "output.h"
+
+#include <cerrno>
+#include <cstring>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include "escape_name.h"
+
+namespace {
+constexpr const char *kProgram = "vekimager-util";
+}
+
+void Output::hold_standard_descriptors() {
+    for (int fd = 0; fd <= 2; ++fd) {
+        if (::fcntl(fd, F_GETFD) >= 0 || errno != EBADF)
+            continue;
+        // Opened the wrong way round on purpose: reads of a closed stdin and
+        // writes to a closed stdout still fail, with EBADF.
+        const int held = ::open("/dev/null", fd == 0 ? O_WRONLY : O_RDONLY);
+        if (held >= 0 && held != fd) {
+            ::dup2(held, fd);
+            ::close(held);
+        }
+    }
+}
+
+bool Output::start_plain() {
+    out_ = stdout;
+    return true;
+}
+
+bool Output::start_brief(bool capture, std::string &reason) {
+    std::fflush(stdout);
+    const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
+    std::FILE *out = own < 0 ? nullptr : ::fdopen(own, "w");
+    if (out == nullptr) {
+        reason = std::strerror(errno);
+        if (own >= 0)
+            ::close(own);
+        return false;
+    }
+    int target = -1;
+    if (capture) {
+        capture_ = std::tmpfile();
+        target = capture_ ? ::fileno(capture_) : -1;
+    } else {
+        target = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    }
+    if (target < 0 || ::dup2(target, STDOUT_FILENO) < 0) {
+        reason = std::strerror(errno);
+        std::fclose(out);
+        return false;
+    }
+    if (!capture)
+        ::close(target);
+    out_ = out;
+    return true;
+}
+
+bool Output::capture_text(std::string &text) {
+    text.clear();
+    if (std::fflush(stdout) != 0)
+        return false;
+    const int fd = ::fileno(capture_);
+    char buf[4096];
+    for (off_t at = 0;;) {
+        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
+        if (n < 0)
+            return false;
+        if (n == 0)
+            break;
+        text.append(buf, static_cast<size_t>(n));
+        at += n;
+    }
+    return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
+}
+
+void Output::note_errors() {
+    if (write_errno_ == 0 && (std::ferror(out_) || std::ferror(stdout)))
+        write_errno_ = errno != 0 ? errno : EIO;
+}
+
+bool Output::finish(std::string &reason) {
+    note_errors();
+    errno = 0;
+    const bool flushed = std::fflush(stdout) == 0 && (out_ == stdout || std::fflush(out_) == 0);
+    if (flushed && write_errno_ == 0 && !std::ferror(out_) && !std::ferror(stdout))
+        return true;
+    reason = std::strerror(write_errno_ != 0 ? write_errno_ : errno != 0 ? errno : EIO);
+    return false;
+}
+
+std::string shown(std::string_view name) {
+    std::string out;
+    static const char kHex[] = "0123456789abcdef";
+    for (const char c : escape_name(name)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            const char code[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+            out.append(code, sizeof code);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+void complain(const Output &output, std::string_view item, std::string_view reason) {
+    std::fflush(output.stream());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %.*s: %.*s\n", kProgram, static_cast<int>(item.size()), item.data(),
+                 static_cast<int>(reason.size()), reason.data());
+}
+
+void complain(const Output &output, std::string_view text) {
+    std::fflush(output.stream());
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %.*s\n", kProgram, static_cast<int>(text.size()), text.data());
+}
+
+void put_name(std::FILE *out, std::string_view name) {
+    if (name_needs_escape(name)) {
+        const std::string escaped = escape_name(name);
+        std::fwrite(escaped.data(), 1, escaped.size(), out);
+    } else {
+        std::fwrite(name.data(), 1, name.size(), out);
+    }
+}

@@ -1,0 +1,56 @@
+// Where the tool's lines go. Without --brief they share C stdout with the
+// library's lines, in order. With --brief (and in check mode) C stdout, which
+// the library writes to, is pointed elsewhere and the tool writes its own
+// lines to a stream of its own on the original standard output.
+#ifndef VEKIMAGER_TOOLS_OUTPUT_H
+#define VEKIMAGER_TOOLS_OUTPUT_H
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+class Output {
+public:
+    // Makes sure descriptors 0 to 2 are open, so that no file the tool opens
+    // takes their place (a closed one still fails every read or write).
+    static void hold_standard_descriptors();
+
+    // Plain: the tool's lines go to C stdout. False if the tool cannot even
+    // start writing (REASON says why).
+    bool start_plain();
+    // Brief: C stdout goes to /dev/null, or with CAPTURE to a temporary file
+    // that capture_text() reads back; the tool's lines to a dup of fd 1.
+    bool start_brief(bool capture, std::string &reason);
+
+    std::FILE *stream() const { return out_; }
+
+    // Everything the library has written to C stdout since the last call,
+    // when capturing. False when it cannot be read back.
+    bool capture_text(std::string &text);
+
+    // Records the first write error of the tool's stream or C stdout, so
+    // that the reason survives until finish().
+    void note_errors();
+    // Flushes both streams; false on any write error, with its reason.
+    bool finish(std::string &reason);
+
+private:
+    std::FILE *out_ = stdout;
+    std::FILE *capture_ = nullptr;
+    int write_errno_ = 0;
+};
+
+// Escapes a name for a message on stderr: as escape_name, and any other
+// control byte as \xHH, so no control character reaches the terminal raw.
+std::string shown(std::string_view name);
+
+// "vekimager-util: ITEM: REASON" on stderr, after what stdout already holds.
+void complain(const Output &output, std::string_view item, std::string_view reason);
+// "vekimager-util: TEXT" on stderr.
+void complain(const Output &output, std::string_view text);
+
+// Writes NAME for a line of the tool's: escaped when it needs to be (the
+// caller has started the line with a backslash then).
+void put_name(std::FILE *out, std::string_view name);
+
+#endif

@@ -1,0 +1,42 @@
+// size: the library's two lines per name, or "SIZE  KIND  NAME" with --brief.
+#include "vekimager_utils.h"
+
+#include <string>
+
+#include "commands.h"
+#include "escape_name.h"
+
+namespace {
+
+// The library's kinds by the size it returns for them (each size is unique).
+const char *kind_of(int32_t size) {
+    switch (size) {
+    case 96136: return "chromatix_3a_parms_type";
+    case 56520: return "chromatix_VFE_common_type";
+    case 44344: return "chromatix_cpp_type";
+    case 15340: return "chromatix_sw_postproc_type";
+    case 70460: return "chromatix_parms_type";
+    default: return nullptr;
+    }
+}
+
+}  // namespace
+
+int run_size(Output &out, bool brief, const std::vector<std::string> &names) {
+    return for_each_item(out, names, [&](std::string_view name) {
+        // The library reads up to the first NUL, as a C caller's string ends.
+        const std::string text(name);
+        const int32_t size = getsize(text.c_str());
+        if (!brief)
+            return true;
+        const char *kind = kind_of(size);
+        if (kind == nullptr) {
+            complain(out, shown(name), "unknown size " + std::to_string(size));
+            return false;
+        }
+        std::fprintf(out.stream(), "%s%d  %s  ", name_needs_escape(name) ? "\\" : "", static_cast<int>(size), kind);
+        put_name(out.stream(), name);
+        std::fputc('\n', out.stream());
+        return true;
+    });
+}

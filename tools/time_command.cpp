@@ -1,0 +1,61 @@
+// time: the library's time line, or "SECONDS.MICROSECONDS" with --brief,
+// read back from the library's own line.
+#include "vekimager_utils.h"
+
+#include <cerrno>
+#include <charconv>
+#include <cinttypes>
+#include <cstring>
+#include <string>
+
+#include "commands.h"
+
+namespace {
+
+constexpr std::string_view kFailed = "gettimeofday failed\n";
+constexpr std::string_view kPrefix = "gettimeofday return tv_sec ";
+constexpr std::string_view kMiddle = " tv.tv_usec ";
+
+// The two numbers of "gettimeofday return tv_sec S tv.tv_usec U\n".
+bool parse_time_line(std::string_view line, int64_t &sec, int64_t &usec) {
+    if (line.substr(0, kPrefix.size()) != kPrefix || line.empty() || line.back() != '\n')
+        return false;
+    line.remove_prefix(kPrefix.size());
+    line.remove_suffix(1);
+    const size_t middle = line.find(kMiddle);
+    if (middle == std::string_view::npos)
+        return false;
+    const std::string_view s = line.substr(0, middle), u = line.substr(middle + kMiddle.size());
+    const auto rs = std::from_chars(s.data(), s.data() + s.size(), sec);
+    const auto ru = std::from_chars(u.data(), u.data() + u.size(), usec);
+    return rs.ec == std::errc() && rs.ptr == s.data() + s.size() && ru.ec == std::errc() &&
+           ru.ptr == u.data() + u.size() && usec >= 0 && usec <= 999999;
+}
+
+}  // namespace
+
+int run_time(Output &out, bool brief) {
+    const bool ok = guard_item(out, "time", [&] {
+        const int32_t length = print_time();
+        if (!brief)
+            return length >= 0;
+        std::string text;
+        if (length < 0 || !out.capture_text(text)) {
+            complain(out, "time", std::strerror(errno != 0 ? errno : EIO));
+            return false;
+        }
+        if (text.substr(0, kFailed.size()) == kFailed) {
+            complain(out, "time", "gettimeofday failed");
+            return false;
+        }
+        int64_t sec = 0, usec = 0;
+        if (!parse_time_line(text, sec, usec)) {
+            complain(out, "time", "unexpected time line from the library: \"" + shown(text) + "\"");
+            return false;
+        }
+        std::fprintf(out.stream(), "%" PRId64 ".%06" PRId64 "\n", sec, usec);
+        return true;
+    });
+    out.note_errors();
+    return ok ? 0 : kExitItemFailed;
+}
