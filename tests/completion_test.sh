@@ -3,10 +3,10 @@
 # and checks its answers for a table of command lines. With a tool given,
 # also that every option the tool's own help lists for a subcommand is
 # offered there.
-# usage: completion_test.sh COMPLETION_FILE [TOOL [EMULATOR...]]
+# usage: completion_test.sh COMPLETION_FILE [TOOL]
 set -eu
-completion=$1
-shift
+completion=$(realpath "$1")
+tool=${2:+$(realpath "$2")}
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -46,11 +46,11 @@ expect() {
     fi
 }
 
-top='--brief|--help|--version'
+top='--brief|--help|--version|-h'
 subs='crc|hash|size|time'
 files='-dash.bin|a.bin|ab.txt|space name.bin|sub'
-crc_options='--|--brief|--check|--help|-c'
-check_options='--|--help|--ignore-missing|--quiet|--status|--strict|--warn|-w'
+crc_options='--|--brief|--check|--help|-c|-h'
+check_options='--|--brief|--help|--ignore-missing|--quiet|--status|--strict|--warn|-h|-w'
 
 expect 'vekimager-util ' "$subs"
 expect 'vekimager-util s' 'size'
@@ -60,14 +60,14 @@ expect 'vekimager-util -' "$top"
 expect 'vekimager-util --v' '--version'
 expect 'vekimager-util --brief ' "$subs"
 expect 'vekimager-util --brief c' 'crc'
-expect 'vekimager-util size -' '--|--brief|--help'
-expect 'vekimager-util size video_cpp -' '--|--brief|--help'
+expect 'vekimager-util size -' '--|--brief|--help|-h'
+expect 'vekimager-util size video_cpp -' '--|--brief|--help|-h'
 expect 'vekimager-util size ' ''
 expect 'vekimager-util size -- -' ''
 expect 'vekimager-util --brief size --' '--|--brief|--help'
-expect 'vekimager-util hash -' '--|--brief|--help'
+expect 'vekimager-util hash -' '--|--brief|--help|-h'
 expect 'vekimager-util hash 1 ' ''
-expect 'vekimager-util time -' '--brief|--help'
+expect 'vekimager-util time -' '--brief|--help|-h'
 expect 'vekimager-util time ' ''
 expect 'vekimager-util crc -' "$crc_options"
 expect 'vekimager-util --brief crc --b' '--brief'
@@ -81,22 +81,21 @@ expect 'vekimager-util crc --check --s' '--status|--strict'
 expect 'vekimager-util crc list -c --i' '--ignore-missing'
 expect 'vekimager-util crc -c ' "$files"
 expect 'vekimager-util crc -c -- -' '-dash.bin'
-expect 'vekimager-util size -c -' '--|--brief|--help'
+expect 'vekimager-util size -c -' '--|--brief|--help|-h'
 expect 'vekimager-util frobnicate -' ''
 expect 'vekimager-util frobnicate ' ''
 
-if [ $# -gt 0 ]; then
-    # Options in a subcommand's help: long ones, and short ones standing alone.
-    help_options() {
-        "$@" --help | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | LC_ALL=C sort -u
-    }
+if [ -n "$tool" ]; then
     offered() { answers "$1" | tr '|' '\n'; }
-    for sub in size crc time hash; do
+    for sub in '' size crc time hash; do
+        # Options in the help: long ones, and short ones standing alone.
+        help=$("$tool" $sub --help)
+        options=$(printf '%s\n' "$help" | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | sort -u)
         line="vekimager-util $sub -"
         [ "$sub" = crc ] && line="vekimager-util crc -c -"
-        for option in $(help_options "$@" "$sub"); do
+        for option in $options; do
             if ! offered "$line" | grep -qxe "$option" && ! offered "vekimager-util $sub -" | grep -qxe "$option"; then
-                echo "FAIL: $sub --help lists $option, the completion does not offer it"
+                echo "FAIL: ${sub:-the tool}'s help lists $option, the completion does not offer it"
                 failures=$((failures + 1))
             fi
         done

@@ -21,7 +21,9 @@ fi
 text=$(sed 's/\\-/-/g' "$page")
 for sub in '' size crc time hash; do
     # shellcheck disable=SC2086
-    for option in $("$tool" $sub --help | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | sort -u); do
+    help=$("$tool" $sub --help)
+    options=$(printf '%s\n' "$help" | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | sort -u)
+    for option in $options; do
         if ! printf '%s\n' "$text" | grep -qE -- "^\.[A-Za-z]+ (.*[ \"|])?$option([ \",|]|\$)"; then
             echo "FAIL: ${sub:-the tool}'s help lists $option, the manual page does not"
             failures=$((failures + 1))
