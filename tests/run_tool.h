@@ -34,6 +34,9 @@ struct ToolIo {
     bool close_stdout = false;          // as a shell's >&-
     // setrlimit(resource, {value, value}) in the child before exec, as ulimit.
     std::vector<std::pair<int, rlim_t>> limits;
+    // NAME=VALUE settings for the tool's environment (under an emulator,
+    // given to it with -E, so that only the tool sees them).
+    std::vector<std::string> env;
 };
 
 inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) {
@@ -49,8 +52,14 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
     }
 
     std::vector<std::string> argv_text;
-    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
+    const bool emulated = std::string(VEKIMAGER_TOOL_EMULATOR) != "";
+    if (emulated) {
         argv_text.push_back(VEKIMAGER_TOOL_EMULATOR);
+        for (const std::string &setting : io.env) {
+            argv_text.push_back("-E");
+            argv_text.push_back(setting);
+        }
+    }
     argv_text.push_back(VEKIMAGER_TOOL_PATH);
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char *> argv;
@@ -78,6 +87,9 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
             if (::setrlimit(resource, &limit) != 0)
                 std::_Exit(126);
         }
+        if (!emulated)
+            for (const std::string &setting : io.env)
+                ::putenv(const_cast<char *>(setting.c_str()));
         ::execvp(argv[0], argv.data());
         std::_Exit(127);
     }

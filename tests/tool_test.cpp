@@ -1,114 +1,76 @@
 // The command-line tool as a user sees it: its standard output, standard
-// error and exit status for each subcommand and each kind of bad input.
+// error and exit status for each subcommand, output form and kind of bad
+// input, byte for byte.
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdio>
-#include <cstdlib>
-#include <fstream>
 #include <regex>
 #include <string>
 #include <vector>
 
 #include "run_tool.h"
+#include "tool_files.h"
 
 namespace {
 
 const std::string kUsage =
-    "usage: vekimager-util size NAME...\n"
-    "       vekimager-util crc [FILE...]\n"
-    "       vekimager-util time\n"
-    "       vekimager-util hash NUMBER...\n"
-    "       vekimager-util [--help | --version]\n";
+    "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n"
+    "       vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
+    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
+    "                          [--] [LIST...]\n"
+    "       vekimager-util [--brief] time [--brief]\n"
+    "       vekimager-util [--brief] hash [--brief] [--] NUMBER...\n"
+    "       vekimager-util --help | --version    (SUBCOMMAND --help for one subcommand)\n";
+const std::string kSizeUsage = "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n";
+const std::string kCrcUsage =
+    "usage: vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
+    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
+    "                          [--] [LIST...]\n";
+const std::string kTimeUsage = "usage: vekimager-util [--brief] time [--brief]\n";
+const std::string kHashUsage = "usage: vekimager-util [--brief] hash [--brief] [--] NUMBER...\n";
 
-// Files the crc cases read; "@/" in a case stands for this folder.
-class ToolFiles : public ::testing::Environment {
-public:
-    static std::string dir;
-    void SetUp() override {
-        char tmpl[] = "/tmp/vekimager-tool-test.XXXXXX";
-        dir = ::mkdtemp(tmpl);
-        std::ofstream(dir + "/check.bin") << "123456789";
-        std::ofstream(dir + "/empty.bin");
-        ::mkdir((dir + "/folder").c_str(), 0755);
-        // Sparse: one byte more than a CRC can cover, costing no disk.
-        // A failed set-up must not pass as skipped tests: stop the run.
-        const int fd = ::open((dir + "/huge.bin").c_str(), O_CREAT | O_WRONLY, 0644);
-        if (fd < 0 || ::ftruncate(fd, 2147483648LL) != 0) {
-            std::perror("huge.bin");
-            std::abort();
-        }
-        ::close(fd);
-    }
-    void TearDown() override { std::system(("rm -rf " + dir).c_str()); }
-};
-std::string ToolFiles::dir;
-const auto *const kFiles = ::testing::AddGlobalTestEnvironment(new ToolFiles);
-
-std::string expand(std::string text) {
-    for (size_t at; (at = text.find("@/")) != std::string::npos;)
-        text.replace(at, 2, ToolFiles::dir + "/");
-    return text;
-}
-
-struct ToolCase {
-    const char *label;
-    std::vector<std::string> args;
-    std::string input;
-    std::string out;
-    std::string err;
-    int status;
-};
-
-void PrintTo(const ToolCase &c, std::ostream *os) { *os << c.label; }
+const std::string kCheckLine = "\ncrc is 47933\n";
+const std::string kCppLines = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
+const std::string kDefaultLines = "getsize is chromatix_parms_type\ngetsize size 70460 \n";
+const std::string kHash0 = "5ea0023ba580604fc5319700c8fb3c16fb0e5bed";
+const std::string kHash1 = "deef1f3640ddc86a7522491b7c733fc090b2e12b";
 
 class ToolTest : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(ToolTest, OutputErrorsAndStatus) {
     const ToolCase &c = GetParam();
-    std::vector<std::string> args;
-    for (const std::string &a : c.args)
-        args.push_back(expand(a));
-    const ToolRun run = run_tool(args, c.input);
+    const ToolRun run = run_tool(expand(c.args), c.input);
     EXPECT_EQ(run.out, expand(c.out));
     EXPECT_EQ(run.err, expand(c.err));
     EXPECT_EQ(run.status, c.status);
 }
 
-const std::string kCheckLine = "\ncrc is 47933\n";
-
+// Without --brief: the library's lines, as the tool has always shown them.
 INSTANTIATE_TEST_SUITE_P(
-    Cases, ToolTest,
+    Plain, ToolTest,
     ::testing::Values(
         ToolCase{"size_each_name", {"size", "cpp", "zsl_cpp", ""}, "",
-                 "getsize is chromatix_cpp_type\ngetsize size 44344 \n"
-                 "getsize is chromatix_3a_parms_type\ngetsize size 96136 \n"
-                 "getsize is chromatix_parms_type\ngetsize size 70460 \n",
-                 "", 0},
+                 kCppLines + "getsize is chromatix_3a_parms_type\ngetsize size 96136 \n" + kDefaultLines, "", 0},
         ToolCase{"crc_stdin_by_default", {"crc"}, "123456789", kCheckLine + "bb3d  -\n", "", 0},
         ToolCase{"crc_dash_is_stdin", {"crc", "-"}, "123456789", kCheckLine + "bb3d  -\n", "", 0},
         ToolCase{"crc_files", {"crc", "@/check.bin", "@/empty.bin"}, "",
                  kCheckLine + "bb3d  @/check.bin\n\ncrc is 0\n0000  @/empty.bin\n", "", 0},
+        ToolCase{"crc_proc_file_of_size_0_is_read", {"crc", "/proc/sys/kernel/ostype"}, "",
+                 "\ncrc is 12541\n30fd  /proc/sys/kernel/ostype\n", "", 0},
         ToolCase{"crc_missing_file_others_go_on", {"crc", "@/none.bin", "@/check.bin"}, "",
-                 kCheckLine + "bb3d  @/check.bin\n",
-                 "vekimager-util: @/none.bin: No such file or directory\n", 1},
+                 kCheckLine + "bb3d  @/check.bin\n", "vekimager-util: @/none.bin: No such file or directory\n", 1},
         ToolCase{"crc_directory", {"crc", "@/folder"}, "", "", "vekimager-util: @/folder: Is a directory\n", 1},
         ToolCase{"crc_too_large", {"crc", "@/huge.bin", "-"}, "", "\ncrc is 0\n0000  -\n",
                  "vekimager-util: @/huge.bin: larger than 2147483647 bytes, the most one CRC can cover\n", 1},
         ToolCase{"hash_range_ends", {"hash", "0", "-1", "2147483647", "-2147483648", "007"}, "",
-                 "5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0\n"
+                 kHash0 + "  0\n"
                  "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n"
                  "f35eada3d901e20c02dd96282e82383a8886adc7  2147483647\n"
                  "980e83c9f5bcdb6c3354962cdbdd19c4fa044203  -2147483648\n"
                  "31186c94d05a6883e2cd198e6526d66a7a8f8840  7\n",
                  "", 0},
         ToolCase{"hash_bad_numbers_others_go_on",
-                 {"hash", "12abc", "", "2147483648", "-2147483649", "0x10", " ", "+5", "1 ", "-", "0"}, "",
-                 "5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0\n",
+                 {"hash", "12abc", "", "2147483648", "-2147483649", "0x10", " ", "+5", "1 ", "1-", "0"}, "",
+                 kHash0 + "  0\n",
                  "vekimager-util: \"12abc\": not a decimal number\n"
                  "vekimager-util: \"\": not a decimal number\n"
                  "vekimager-util: \"2147483648\": out of the 32-bit range -2147483648 to 2147483647\n"
@@ -117,20 +79,113 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: \" \": not a decimal number\n"
                  "vekimager-util: \"+5\": not a decimal number\n"
                  "vekimager-util: \"1 \": not a decimal number\n"
-                 "vekimager-util: \"-\": not a decimal number\n",
+                 "vekimager-util: \"1-\": not a decimal number\n",
                  1},
-        ToolCase{"usage_no_subcommand", {}, "", "", "vekimager-util: A subcommand is required\n" + kUsage, 2},
-        ToolCase{"usage_unknown_subcommand", {"checksum", "x"}, "", "",
-                 "vekimager-util: unknown subcommand \"checksum\"\n" + kUsage, 2},
-        ToolCase{"usage_bad_option", {"--frobnicate"}, "", "",
-                 "vekimager-util: The following argument was not expected: --frobnicate\n" + kUsage, 2},
-        ToolCase{"usage_size_without_names", {"size"}, "", "", "vekimager-util: NAME is required\n" + kUsage, 2},
-        ToolCase{"usage_time_takes_nothing", {"time", "now"}, "", "",
-                 "vekimager-util: The following argument was not expected: now\n" + kUsage, 2},
         ToolCase{"version", {"--version"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0}),
-    [](const ::testing::TestParamInfo<ToolCase> &info) { return std::string(info.param.label); });
+    case_name);
 
-TEST(Tool, TimePrintsTheLibraryLine) {
+// --brief, before or after the subcommand: one line of the tool's own per
+// item and none of the library's.
+INSTANTIATE_TEST_SUITE_P(
+    Brief, ToolTest,
+    ::testing::Values(
+        ToolCase{"size_every_kind", {"--brief", "size", "video_cpp", "zsl", "x_common", "postproc", ""}, "",
+                 "44344  chromatix_cpp_type  video_cpp\n"
+                 "96136  chromatix_3a_parms_type  zsl\n"
+                 "56520  chromatix_VFE_common_type  x_common\n"
+                 "15340  chromatix_sw_postproc_type  postproc\n"
+                 "70460  chromatix_parms_type  \n",
+                 "", 0},
+        ToolCase{"size_after_the_subcommand", {"size", "--brief", "video_cpp"}, "",
+                 "44344  chromatix_cpp_type  video_cpp\n", "", 0},
+        ToolCase{"crc_files_and_stdin", {"crc", "--brief", "@/check.bin", "-", "@/empty.bin"}, "123456789",
+                 "bb3d  @/check.bin\nbb3d  -\n0000  @/empty.bin\n", "", 0},
+        ToolCase{"crc_before_the_subcommand", {"--brief", "crc"}, "abc", "9738  -\n", "", 0},
+        ToolCase{"crc_failure_between_items", {"crc", "--brief", "@/check.bin", "@/none.bin", "@/x.bin"}, "",
+                 "bb3d  @/check.bin\n2200  @/x.bin\n",
+                 "vekimager-util: @/none.bin: No such file or directory\n", 1},
+        ToolCase{"hash_same_as_plain", {"hash", "--brief", "0", "x", "1"}, "",
+                 kHash0 + "  0\n" + kHash1 + "  1\n", "vekimager-util: \"x\": not a decimal number\n", 1}),
+    case_name);
+
+// Names that would break the line structure are escaped as sha1sum does;
+// messages never pass a control character through raw.
+INSTANTIATE_TEST_SUITE_P(
+    Escaped, ToolTest,
+    ::testing::Values(
+        ToolCase{"crc_line_feed", {"crc", "@/line\nfeed.bin"}, "", "\ncrc is 8704\n\\2200  @/line\\nfeed.bin\n", "", 0},
+        ToolCase{"crc_brief_backslash_and_cr", {"crc", "--brief", "@/back\\slash.bin", "@/cr\r.bin"}, "",
+                 "\\9738  @/back\\\\slash.bin\n\\2200  @/cr\\r.bin\n", "", 0},
+        ToolCase{"crc_message_with_controls", {"crc", "@/no\nsuch\t\x1b.bin"}, "", "",
+                 "vekimager-util: @/no\\nsuch\\x09\\x1b.bin: No such file or directory\n", 1},
+        ToolCase{"size_brief_line_feed", {"size", "--brief", "a\nb_cpp", "back\\slash"}, "",
+                 "\\44344  chromatix_cpp_type  a\\nb_cpp\n\\70460  chromatix_parms_type  back\\\\slash\n", "", 0},
+        ToolCase{"hash_message_with_carriage_return", {"hash", "5\r"}, "", "",
+                 "vekimager-util: \"5\\r\": not a decimal number\n", 1},
+        ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
+                 "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kUsage, 2}),
+    case_name);
+
+// "-" in size and hash: the items are the lines of standard input.
+INSTANTIATE_TEST_SUITE_P(
+    StdinItems, ToolTest,
+    ::testing::Values(
+        ToolCase{"size_lines_and_arguments", {"size", "--brief", "zsl", "-", "video_cpp"}, "a_cpp\n\nlast",
+                 "96136  chromatix_3a_parms_type  zsl\n44344  chromatix_cpp_type  a_cpp\n"
+                 "70460  chromatix_parms_type  \n70460  chromatix_parms_type  last\n"
+                 "44344  chromatix_cpp_type  video_cpp\n",
+                 "", 0},
+        ToolCase{"size_plain_from_stdin", {"size", "-"}, "cpp\n", kCppLines, "", 0},
+        ToolCase{"size_empty_stdin", {"size", "-"}, "", "", "", 0},
+        ToolCase{"hash_lines", {"hash", "-"}, "0\n12abc\n1", kHash0 + "  0\n" + kHash1 + "  1\n",
+                 "vekimager-util: \"12abc\": not a decimal number\n", 1},
+        ToolCase{"hash_dos_line", {"hash", "-"}, "1\r\n", "", "vekimager-util: \"1\\r\": not a decimal number\n", 1},
+        ToolCase{"dash_after_double_dash_is_still_stdin", {"hash", "--", "-"}, "1\n", kHash1 + "  1\n", "", 0}),
+    case_name);
+
+// Usage errors: one message form, naming the problem, then the usage of the
+// subcommand it is in (the tool's at top level); status 2.
+INSTANTIATE_TEST_SUITE_P(
+    Usage, ToolTest,
+    ::testing::Values(
+        ToolCase{"no_subcommand", {}, "", "", "vekimager-util: missing subcommand\n" + kUsage, 2},
+        ToolCase{"brief_alone", {"--brief"}, "", "", "vekimager-util: missing subcommand\n" + kUsage, 2},
+        ToolCase{"unknown_subcommand", {"checksum", "x"}, "", "",
+                 "vekimager-util: unknown subcommand \"checksum\"\n" + kUsage, 2},
+        ToolCase{"unknown_top_option", {"--frobnicate"}, "", "",
+                 "vekimager-util: unknown option \"--frobnicate\"\n" + kUsage, 2},
+        ToolCase{"size_unknown_option", {"size", "-x"}, "", "",
+                 "vekimager-util: size: unknown option \"-x\"\n" + kSizeUsage, 2},
+        ToolCase{"size_short_b_is_not_brief", {"size", "-b", "cpp"}, "", "",
+                 "vekimager-util: size: unknown option \"-b\"\n" + kSizeUsage, 2},
+        ToolCase{"size_version", {"size", "--version"}, "", "",
+                 "vekimager-util: size: unknown option \"--version\"\n" + kSizeUsage, 2},
+        ToolCase{"hash_unknown_option", {"hash", "-x"}, "", "",
+                 "vekimager-util: hash: unknown option \"-x\"\n" + kHashUsage, 2},
+        ToolCase{"crc_unknown_option", {"crc", "--frob", "@/check.bin"}, "", "",
+                 "vekimager-util: crc: unknown option \"--frob\"\n" + kCrcUsage, 2},
+        ToolCase{"size_without_names", {"size"}, "", "", "vekimager-util: size: missing NAME\n" + kSizeUsage, 2},
+        ToolCase{"hash_without_numbers", {"hash", "--brief"}, "", "",
+                 "vekimager-util: hash: missing NUMBER\n" + kHashUsage, 2},
+        ToolCase{"time_takes_nothing", {"time", "now"}, "", "",
+                 "vekimager-util: time: unexpected argument \"now\"\n" + kTimeUsage, 2},
+        ToolCase{"time_takes_nothing_after_double_dash", {"time", "--", "-x"}, "", "",
+                 "vekimager-util: time: unexpected argument \"-x\"\n" + kTimeUsage, 2},
+        ToolCase{"check_option_without_check", {"crc", "--quiet", "@/check.bin"}, "", "",
+                 "vekimager-util: crc: the --quiet option is meaningful only with --check\n" + kCrcUsage, 2},
+        ToolCase{"ignore_missing_without_check", {"crc", "--ignore-missing"}, "", "",
+                 "vekimager-util: crc: the --ignore-missing option is meaningful only with --check\n" + kCrcUsage,
+                 2},
+        ToolCase{"negative_numbers_are_not_options", {"hash", "-1", "-2147483648"}, "",
+                 "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n980e83c9f5bcdb6c3354962cdbdd19c4fa044203  -2147483648\n",
+                 "", 0},
+        ToolCase{"double_dash_ends_options", {"size", "--brief", "--", "-x", "--brief"}, "",
+                 "70460  chromatix_parms_type  -x\n70460  chromatix_parms_type  --brief\n", "", 0},
+        ToolCase{"double_dash_for_a_dash_file", {"crc", "--brief", "--", "@/-dash.bin"}, "",
+                 "bb3d  @/-dash.bin\n", "", 0}),
+    case_name);
+
+TEST(ToolTime, PrintsTheLibraryLine) {
     const ToolRun run = run_tool({"time"});
     EXPECT_TRUE(std::regex_match(run.out, std::regex("gettimeofday return tv_sec [0-9]+ tv\\.tv_usec [0-9]+\n")))
         << run.out;
@@ -138,7 +193,50 @@ TEST(Tool, TimePrintsTheLibraryLine) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(Tool, HelpGoesToStdoutForTheToolAndEachSubcommand) {
+TEST(ToolTime, BriefGivesSecondsAndSixDigitMicroseconds) {
+    for (const std::vector<std::string> &args :
+         std::vector<std::vector<std::string>>{{"--brief", "time"}, {"time", "--brief"}}) {
+        const ToolRun run = run_tool(args);
+        EXPECT_TRUE(std::regex_match(run.out, std::regex("[1-9][0-9]*\\.[0-9]{6}\n"))) << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+// The library's own line, read back: a failed clock fails the item; the
+// microseconds keep their six digits.
+ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &plan) {
+    ToolIo io;
+    io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_TIME_PATH, "VEKIMAGER_FAKE_TIME=" + plan};
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+#endif
+    return run_tool(args, io);
+}
+
+TEST(ToolTime, BriefFailsOnTheLibrarysFailureLine) {
+    const ToolRun run = run_with_clock({"time", "--brief"}, "fail");
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vekimager-util: time: gettimeofday failed\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(ToolTime, BriefPadsMicroseconds) {
+    const ToolRun run = run_with_clock({"--brief", "time"}, "1798692805 5");
+    EXPECT_EQ(run.out, "1798692805.000005\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(ToolTime, PlainShowsTheLibrarysLinesAsTheyAre) {
+    const ToolRun run = run_with_clock({"time"}, "fail");
+    EXPECT_EQ(run.out, "gettimeofday failed\ngettimeofday return tv_sec 0 tv.tv_usec 0\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+TEST(ToolHelp, GoesToStdoutForTheToolAndEachSubcommand) {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
              {"--help"}, {"size", "--help"}, {"crc", "--help"}, {"time", "--help"}, {"hash", "--help"}}) {
         const ToolRun run = run_tool(args);
@@ -150,12 +248,26 @@ TEST(Tool, HelpGoesToStdoutForTheToolAndEachSubcommand) {
     }
 }
 
-TEST(Tool, WriteErrorIsAFailure) {
-    ToolIo io;
-    io.stdout_path = "/dev/full";
-    const ToolRun run = run_tool({"hash", "1"}, io);
-    EXPECT_EQ(run.err, "vekimager-util: standard output: No space left on device\n");
-    EXPECT_EQ(run.status, 1);
+// Text that cannot be written fails, whatever wrote it: help, version, the
+// tool's own lines or the library's.
+TEST(ToolWriteError, FullDiskAndClosedStdoutFail) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"--help"}, {"crc", "--help"}, {"--version"}, {"hash", "1"}, {"size", "cpp"},
+        {"crc", "--brief", "-"}, {"crc", "-"}, {"time"}, {"time", "--brief"}, {"crc", "-c", "-"}};
+    for (const bool closed : {false, true}) {
+        for (const std::vector<std::string> &args : commands) {
+            ToolIo io;
+            io.input = "bb3d  " + expand("@/check.bin") + "\n";
+            if (closed)
+                io.close_stdout = true;
+            else
+                io.stdout_path = "/dev/full";
+            const ToolRun run = run_tool(args, io);
+            const std::string reason = closed ? "Bad file descriptor" : "No space left on device";
+            EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[0] << " closed=" << closed;
+            EXPECT_EQ(run.status, 1) << args[0] << " closed=" << closed;
+        }
+    }
 }
 
 }  // namespace

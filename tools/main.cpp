@@ -5,7 +5,6 @@
 // usage error.
 #include <CLI/CLI.hpp>
 
-#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -65,7 +64,21 @@ std::string lower_first(std::string text) {
     return text;
 }
 
-bool is_option(const std::string &arg) { return arg.size() > 1 && arg[0] == '-'; }
+// The first argument CLI11 could not place, or null. OPTIONS_ENDED tells
+// whether it is a plain argument: not an option, or after a "--" (which
+// CLI11 sometimes keeps among these and sometimes drops).
+const std::string *first_extra(const std::vector<std::string> &extras, int argc, char **argv,
+                               bool &options_ended) {
+    for (const std::string &arg : extras) {
+        if (arg == "--")
+            continue;
+        options_ended = arg.size() < 2 || arg[0] != '-';
+        for (int i = 1; i < argc && argv[i] != arg; ++i)
+            options_ended = options_ended || std::strcmp(argv[i], "--") == 0;
+        return &arg;
+    }
+    return nullptr;
+}
 
 int run(int argc, char **argv) {
     CLI::App app{"Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.", kProgram};
@@ -119,25 +132,20 @@ int run(int argc, char **argv) {
     }
 
     const std::vector<CLI::App *> chosen = app.get_subcommands();
+    bool options_ended = false;
     // CLI11 keeps the "--" that ends the options among the extras.
-    std::vector<std::string> top_extras = app.remaining();
-    top_extras.erase(std::remove(top_extras.begin(), top_extras.end(), "--"), top_extras.end());
+    const std::vector<std::string> top_extras = app.remaining();
     if (chosen.empty()) {
-        if (top_extras.empty())
+        const std::string *bad = first_extra(top_extras, argc, argv, options_ended);
+        if (bad == nullptr)
             return usage_error(nullptr, "missing subcommand");
-        if (is_option(top_extras[0]))
-            return usage_error(nullptr, "unknown option \"" + shown(top_extras[0]) + "\"");
-        return usage_error(nullptr, "unknown subcommand \"" + shown(top_extras[0]) + "\"");
+        return usage_error(nullptr, (options_ended ? "unknown subcommand \"" : "unknown option \"") + shown(*bad) + "\"");
     }
     sub = chosen[0];
     std::vector<std::string> extras = sub->remaining();
-    extras.erase(std::remove(extras.begin(), extras.end(), "--"), extras.end());
     extras.insert(extras.end(), top_extras.begin(), top_extras.end());
-    if (!extras.empty()) {
-        if (is_option(extras[0]))
-            return usage_error(sub, "unknown option \"" + shown(extras[0]) + "\"");
-        return usage_error(sub, "unexpected argument \"" + shown(extras[0]) + "\"");
-    }
+    if (const std::string *bad = first_extra(extras, argc, argv, options_ended))
+        return usage_error(sub, (options_ended ? "unexpected argument \"" : "unknown option \"") + shown(*bad) + "\"");
     if (sub == size && names.empty())
         return usage_error(sub, "missing NAME");
     if (sub == hash && numbers.empty())

@@ -36,7 +36,9 @@ bool Output::start_brief(bool capture, std::string &reason) {
     const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     std::FILE *out = own < 0 ? nullptr : ::fdopen(own, "w");
     if (out == nullptr) {
-        reason = std::strerror(errno);
+        // fdopen refuses a descriptor not open for writing, which write(2)
+        // would call a bad descriptor: say what a write would say.
+        reason = std::strerror(errno == EINVAL ? EBADF : errno);
         if (own >= 0)
             ::close(own);
         return false;

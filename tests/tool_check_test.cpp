@@ -1,0 +1,130 @@
+// crc --check: lists of "CRC  NAME" lines verified the way sha1sum -c does,
+// byte for byte, and the round trip from crc --brief.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "run_tool.h"
+#include "tool_files.h"
+
+namespace {
+
+class CheckTest : public ::testing::TestWithParam<ToolCase> {};
+
+TEST_P(CheckTest, OutputErrorsAndStatus) {
+    const ToolCase &c = GetParam();
+    const ToolRun run = run_tool(expand(c.args), expand(c.input));
+    EXPECT_EQ(run.out, expand(c.out));
+    EXPECT_EQ(run.err, expand(c.err));
+    EXPECT_EQ(run.status, c.status);
+}
+
+const std::string kGood = "bb3d  @/check.bin\n0000 *@/empty.bin\n";
+const std::string kMixed =
+    "bb3d  @/check.bin\n"
+    "not a line\n"
+    "\n"
+    "# a comment\n"
+    "0001  @/x.bin\n"
+    "BB3D  @/missing.bin\n"
+    "\\2200  @/line\\nfeed.bin\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, CheckTest,
+    ::testing::Values(
+        ToolCase{"all_match", {"crc", "-c"}, kGood, "@/check.bin: OK\n@/empty.bin: OK\n", "", 0},
+        ToolCase{"long_option_and_dash", {"crc", "--check", "-"}, kGood, "@/check.bin: OK\n@/empty.bin: OK\n", "", 0},
+        ToolCase{"upper_case_and_dos_lines", {"crc", "-c"}, "BB3D  @/check.bin\r\n",
+                 "@/check.bin: OK\n", "", 0},
+        ToolCase{"escaped_names_stay_escaped", {"crc", "-c"},
+                 "\\2200  @/line\\nfeed.bin\n\\9738  @/back\\\\slash.bin\n\\2200  @/cr\\r.bin\n",
+                 "\\@/line\\nfeed.bin: OK\n\\@/back\\\\slash.bin: OK\n\\@/cr\\r.bin: OK\n", "", 0},
+        ToolCase{"every_kind_of_line", {"crc", "-c"}, kMixed,
+                 "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n",
+                 "vekimager-util: @/missing.bin: No such file or directory\n"
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
+                 "vekimager-util: WARNING: 1 listed file could not be read\n"
+                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
+                 1},
+        ToolCase{"plural_warnings", {"crc", "-c"}, "x\ny\n0001  @/x.bin\n0002  @/x.bin\n0000  @/a\n0000  @/b\n",
+                 "@/x.bin: FAILED\n@/x.bin: FAILED\n@/a: FAILED open or read\n@/b: FAILED open or read\n",
+                 "vekimager-util: @/a: No such file or directory\n"
+                 "vekimager-util: @/b: No such file or directory\n"
+                 "vekimager-util: WARNING: 2 lines are improperly formatted\n"
+                 "vekimager-util: WARNING: 2 listed files could not be read\n"
+                 "vekimager-util: WARNING: 2 computed checksums did NOT match\n",
+                 1},
+        ToolCase{"warn_names_each_bad_line", {"crc", "-c", "-w"}, kMixed,
+                 "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n",
+                 "vekimager-util: -: 2: improperly formatted CRC checksum line\n"
+                 "vekimager-util: @/missing.bin: No such file or directory\n"
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
+                 "vekimager-util: WARNING: 1 listed file could not be read\n"
+                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
+                 1},
+        ToolCase{"quiet_drops_ok_lines", {"crc", "-c", "--quiet"}, kMixed,
+                 "@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n",
+                 "vekimager-util: @/missing.bin: No such file or directory\n"
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
+                 "vekimager-util: WARNING: 1 listed file could not be read\n"
+                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
+                 1},
+        ToolCase{"status_only_open_failures_speak", {"crc", "-c", "--status"}, kMixed, "",
+                 "vekimager-util: @/missing.bin: No such file or directory\n", 1},
+        ToolCase{"status_all_match", {"crc", "-c", "--status"}, kGood, "", "", 0},
+        ToolCase{"bad_line_alone_passes", {"crc", "-c"}, kGood + "junk\n", "@/check.bin: OK\n@/empty.bin: OK\n",
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
+        ToolCase{"strict_fails_a_bad_line", {"crc", "-c", "--strict"}, kGood + "junk\n",
+                 "@/check.bin: OK\n@/empty.bin: OK\n", "vekimager-util: WARNING: 1 line is improperly formatted\n", 1},
+        ToolCase{"ignore_missing_skips_them", {"crc", "-c", "--ignore-missing"}, "0000  @/missing.bin\n" + kGood,
+                 "@/check.bin: OK\n@/empty.bin: OK\n", "", 0},
+        ToolCase{"ignore_missing_still_reports_others", {"crc", "-c", "--ignore-missing"},
+                 "0000  @/folder\n" + kGood,
+                 "@/folder: FAILED open or read\n@/check.bin: OK\n@/empty.bin: OK\n",
+                 "vekimager-util: @/folder: Is a directory\n"
+                 "vekimager-util: WARNING: 1 listed file could not be read\n",
+                 1},
+        ToolCase{"ignore_missing_nothing_verified", {"crc", "-c", "--ignore-missing"}, "0000  @/missing.bin\n", "",
+                 "vekimager-util: -: no file was verified\n", 1},
+        ToolCase{"ignore_missing_nothing_verified_status", {"crc", "-c", "--ignore-missing", "--status"},
+                 "0000  @/missing.bin\n", "", "", 1},
+        ToolCase{"no_proper_line", {"crc", "-c"}, "junk\n\n# comment\n", "",
+                 "vekimager-util: -: no properly formatted checksum lines found\n", 1},
+        ToolCase{"no_proper_line_status", {"crc", "-c", "--status"}, "junk\n", "",
+                 "vekimager-util: -: no properly formatted checksum lines found\n", 1},
+        ToolCase{"empty_list", {"crc", "-c"}, "", "", "vekimager-util: -: no properly formatted checksum lines found\n",
+                 1},
+        ToolCase{"last_line_without_line_feed", {"crc", "-c"}, "bb3d  @/check.bin", "@/check.bin: OK\n", "", 0},
+        ToolCase{"list_files_each_checked", {"crc", "-c", "@/none.list", "@/folder", "-"}, kGood,
+                 "@/check.bin: OK\n@/empty.bin: OK\n",
+                 "vekimager-util: @/none.list: No such file or directory\n"
+                 "vekimager-util: @/folder: Is a directory\n",
+                 1},
+        ToolCase{"never_the_library_lines", {"--brief", "crc", "-c"}, kGood, "@/check.bin: OK\n@/empty.bin: OK\n",
+                 "", 0}),
+    case_name);
+
+// crc --brief FILES > list && crc -c list, whatever the names hold.
+TEST(CheckRoundTrip, BriefOutputChecksClean) {
+    const std::vector<std::string> files =
+        expand(std::vector<std::string>{"@/check.bin", "@/empty.bin", "@/line\nfeed.bin", "@/back\\slash.bin",
+                                        "@/cr\r.bin", "@/-dash.bin"});
+    std::vector<std::string> args = {"crc", "--brief", "--"};
+    args.insert(args.end(), files.begin(), files.end());
+    const std::string list = expand("@/round.list");
+    ToolFiles::write("round.list", "");
+    ToolIo io;
+    io.stdout_path = list.c_str();
+    const ToolRun made = run_tool(args, io);
+    ASSERT_EQ(made.err, "");
+    ASSERT_EQ(made.status, 0);
+
+    const ToolRun checked = run_tool({"crc", "-c", list});
+    EXPECT_EQ(checked.out, expand("@/check.bin: OK\n@/empty.bin: OK\n\\@/line\\nfeed.bin: OK\n"
+                                  "\\@/back\\\\slash.bin: OK\n\\@/cr\\r.bin: OK\n@/-dash.bin: OK\n"));
+    EXPECT_EQ(checked.err, "");
+    EXPECT_EQ(checked.status, 0);
+}
+
+}  // namespace

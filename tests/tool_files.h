@@ -1,0 +1,84 @@
+// The files the tool tests read, in a scratch folder made once per test
+// binary; "@/" in a case's text stands for that folder.
+#ifndef VEKIMAGER_TESTS_TOOL_FILES_H
+#define VEKIMAGER_TESTS_TOOL_FILES_H
+
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+class ToolFiles : public ::testing::Environment {
+public:
+    static inline std::string dir;
+
+    void SetUp() override {
+        char tmpl[] = "/tmp/vekimager-tool-test.XXXXXX";
+        dir = ::mkdtemp(tmpl);
+        write("check.bin", "123456789");
+        write("empty.bin", "");
+        write("x.bin", "x");
+        write("line\nfeed.bin", "x");
+        write("back\\slash.bin", "abc");
+        write("cr\r.bin", "x");
+        write("-dash.bin", "123456789");
+        ::mkdir((dir + "/folder").c_str(), 0755);
+        // One byte more than a CRC can cover, costing no disk.
+        sparse("huge.bin", 2147483648LL);
+    }
+    void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
+
+    static void write(const std::string &name, const std::string &bytes) {
+        std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
+    }
+    // A file of SIZE zero bytes that takes no disk. A failed set-up must not
+    // pass as skipped tests: it stops the run.
+    static std::string sparse(const std::string &name, long long size) {
+        const std::string path = dir + "/" + name;
+        const int fd = ::open(path.c_str(), O_CREAT | O_WRONLY, 0644);
+        if (fd < 0 || ::ftruncate(fd, size) != 0) {
+            std::perror(path.c_str());
+            std::abort();
+        }
+        ::close(fd);
+        return path;
+    }
+};
+
+inline const auto *const kToolFiles = ::testing::AddGlobalTestEnvironment(new ToolFiles);
+
+inline std::string expand(std::string text) {
+    for (size_t at; (at = text.find("@/")) != std::string::npos;)
+        text.replace(at, 2, ToolFiles::dir + "/");
+    return text;
+}
+
+inline std::vector<std::string> expand(const std::vector<std::string> &args) {
+    std::vector<std::string> out;
+    for (const std::string &a : args)
+        out.push_back(expand(a));
+    return out;
+}
+
+// One run of the tool and everything it should give, byte for byte.
+struct ToolCase {
+    const char *label;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+    std::string err;
+    int status;
+};
+
+inline void PrintTo(const ToolCase &c, std::ostream *os) { *os << c.label; }
+
+inline std::string case_name(const ::testing::TestParamInfo<ToolCase> &info) { return info.param.label; }
+
+#endif
