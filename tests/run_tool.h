@@ -14,6 +14,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,8 @@ struct ToolIo {
     // NAME=VALUE settings for the tool's environment (under an emulator,
     // given to it with -E, so that only the tool sees them).
     std::vector<std::string> env;
+    // Called with the tool's process id while it runs, before the wait.
+    std::function<void(pid_t)> while_running;
 };
 
 inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) {
@@ -106,6 +109,8 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
         ::close(pipe_fds[1]);
         ::signal(SIGPIPE, old);
     }
+    if (io.while_running)
+        io.while_running(pid);
     int wstatus = 0;
     ::waitpid(pid, &wstatus, 0);
     ToolRun run;

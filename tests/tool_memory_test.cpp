@@ -5,6 +5,8 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -96,6 +98,31 @@ TEST(ToolMemory, LargestFileUnderTheDataLimit) {
     EXPECT_EQ(run.out, "0000  " + largest + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
+}
+
+// A mapped file cut short under the tool raises SIGBUS in the CRC loop:
+// that item fails and the next one still runs. The file is cut once the
+// tool's mapping of it shows in /proc, seconds before the CRC could end.
+TEST(ToolMemory, FileCutShortWhileMappedFailsAlone) {
+    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
+        GTEST_SKIP() << "the emulator's own mapping of the file is not the tool's";
+    const std::string shrinking = ToolFiles::sparse("shrinking.bin", 2147483647LL);
+    ToolIo io;
+    io.while_running = [&](pid_t pid) {
+        const std::string maps = "/proc/" + std::to_string(pid) + "/maps";
+        for (int i = 0; i < 20000; ++i) {
+            std::ifstream in(maps);
+            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            if (text.find(shrinking) != std::string::npos)
+                break;
+            ::usleep(500);
+        }
+        ::truncate(shrinking.c_str(), 4096);
+    };
+    const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", "--brief", shrinking, "@/check.bin"}), io);
+    EXPECT_EQ(run.out, expand("bb3d  @/check.bin\n"));
+    EXPECT_EQ(run.err, "vekimager-util: " + shrinking + ": the file shrank while it was read\n");
+    EXPECT_EQ(run.status, 1);
 }
 
 }  // namespace
