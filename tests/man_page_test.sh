@@ -1,6 +1,6 @@
 #!/bin/sh
 # The manual page passes groff and mandoc with every warning on, and names
-# every subcommand and every option the tool's own help lists.
+# every subcommand and every option the tool's own help lists; man shows it.
 # usage: man_page_test.sh PAGE TOOL
 set -eu
 page=$1
@@ -14,6 +14,12 @@ if [ -n "$warnings" ]; then
 fi
 if ! warnings=$(mandoc -T lint -W warning "$page" 2>&1) || [ -n "$warnings" ]; then
     printf 'FAIL: mandoc -T lint:\n%s\n' "$warnings"
+    failures=$((failures + 1))
+fi
+
+# As man shows it, which the README tells readers of a clone to run.
+if ! warnings=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null) || [ -n "$warnings" ]; then
+    printf 'FAIL: man -l:\n%s\n' "$warnings"
     failures=$((failures + 1))
 fi
 
