@@ -33,6 +33,7 @@ struct ToolIo {
     const char *stdin_path = nullptr;   // a file to open instead of INPUT
     const char *stdout_path = nullptr;  // e.g. /dev/full instead of a capture
     bool close_stdout = false;          // as a shell's >&-
+    const char *stderr_path = nullptr;  // e.g. /dev/full instead of a capture
     // setrlimit(resource, {value, value}) in the child before exec, as ulimit.
     std::vector<std::pair<int, rlim_t>> limits;
     // NAME=VALUE settings for the tool's environment (under an emulator,
@@ -84,7 +85,7 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
             ::close(STDOUT_FILENO);
         else
             ::dup2(io.stdout_path ? ::open(io.stdout_path, O_WRONLY) : ::fileno(out), STDOUT_FILENO);
-        ::dup2(::fileno(err), STDERR_FILENO);
+        ::dup2(io.stderr_path ? ::open(io.stderr_path, O_WRONLY) : ::fileno(err), STDERR_FILENO);
         for (const auto &[resource, value] : io.limits) {
             const struct rlimit limit = {value, value};
             if (::setrlimit(resource, &limit) != 0)

@@ -3,10 +3,13 @@
 // input, byte for byte.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "models.h"
 #include "run_tool.h"
 #include "tool_files.h"
 
@@ -185,6 +188,22 @@ INSTANTIATE_TEST_SUITE_P(
                  "bb3d  @/-dash.bin\n", "", 0}),
     case_name);
 
+// A sysfs file says 4096 bytes and cannot be mapped: it is read instead.
+TEST(ToolCrc, FileThatCannotBeMappedIsRead) {
+    const char *path = "/sys/devices/system/cpu/online";
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        GTEST_SKIP() << path << " is not there";
+    const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    char line[64];
+    std::snprintf(line, sizeof line, "%04x  %s\n",
+                  model::crc16_arc(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size()), path);
+    const ToolRun run = run_tool({"crc", "--brief", path});
+    EXPECT_EQ(run.out, line);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
 TEST(ToolTime, PrintsTheLibraryLine) {
     const ToolRun run = run_tool({"time"});
     EXPECT_TRUE(std::regex_match(run.out, std::regex("gettimeofday return tv_sec [0-9]+ tv\\.tv_usec [0-9]+\n")))
@@ -267,6 +286,17 @@ TEST(ToolWriteError, FullDiskAndClosedStdoutFail) {
             EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[0] << " closed=" << closed;
             EXPECT_EQ(run.status, 1) << args[0] << " closed=" << closed;
         }
+    }
+}
+
+// A usage message that cannot be written has nowhere to go; the status says so.
+TEST(ToolWriteError, UsageOnAFullDiskIsStatus1) {
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{}, {"size", "-x"}}) {
+        ToolIo io;
+        io.stderr_path = "/dev/full";
+        const ToolRun run = run_tool(args, io);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.status, 1);
     }
 }
 

@@ -7,6 +7,9 @@
 #include <csetjmp>
 #include <csignal>
 #include <cstring>
+#include <optional>
+#include <system_error>
+#include <thread>
 
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -43,13 +46,15 @@ public:
         if (addr_ != MAP_FAILED)
             ::munmap(addr_, length_);
     }
-    bool map_file(int fd, size_t length) {
-        // Populated at once: one call instead of a page fault per 64 KiB.
-        addr_ = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | MAP_POPULATE, fd, 0);
+    // POPULATE: the page tables are filled in the same call, rather than by
+    // a page fault per 64 KiB.
+    bool map_file(int fd, size_t length, bool populate) {
+        addr_ = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
+        if (addr_ == MAP_FAILED)
+            return false;
         length_ = length;
-        if (addr_ != MAP_FAILED)
-            ::madvise(addr_, length, MADV_SEQUENTIAL);
-        return addr_ != MAP_FAILED;
+        ::madvise(addr_, length, MADV_SEQUENTIAL);
+        return true;
     }
     // Grows an anonymous mapping to LENGTH bytes; mremap moves pages rather
     // than copying them, and untouched pages never become resident.
@@ -98,6 +103,37 @@ bool guarded_crc(const uint8_t *data, size_t length, uint16_t &crc) {
     ::sigaction(SIGBUS, &old, nullptr);
     return done;
 }
+
+// Filling the page tables of a large mapping takes about 3% of the CRC's
+// time; a thread does it while the CRC runs, ahead of it. A file cut short
+// only makes the call fail (no SIGBUS here); where the call is unknown the
+// CRC's own page faults do the work.
+class Prefault {
+public:
+    static constexpr size_t kMinimum = size_t{8} << 20;
+
+    Prefault(uint8_t *data, size_t length) {
+#ifdef MADV_POPULATE_READ
+        try {
+            thread_ = std::thread([data, length] { ::madvise(data, length, MADV_POPULATE_READ); });
+        } catch (const std::system_error &) {
+            // No thread: the page faults remain, the result is the same.
+        }
+#else
+        (void)data;
+        (void)length;
+#endif
+    }
+    Prefault(const Prefault &) = delete;
+    Prefault &operator=(const Prefault &) = delete;
+    ~Prefault() {
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    std::thread thread_;
+};
 
 bool fail(std::string &error, int &errno_value, int code) {
     error = std::strerror(code);
@@ -161,11 +197,13 @@ bool file_crc(const std::string &path, uint16_t &crc, std::string &error, int &e
 
     Mapping block;
     size_t size = 0;
+    bool mapped = false;
     // Files in /proc and the like say 0 bytes and still have some: read those.
     const off_t offset = S_ISREG(st.st_mode) ? ::lseek(fd.get(), 0, SEEK_CUR) : -1;
     if (S_ISREG(st.st_mode) && st.st_size > 0 && offset == 0) {
         size = static_cast<size_t>(st.st_size);
-        if (!block.map_file(fd.get(), size)) {
+        mapped = block.map_file(fd.get(), size, size < Prefault::kMinimum);
+        if (!mapped) {
             // A file system that cannot map is read instead; no memory is not.
             if (errno == ENOMEM)
                 return fail(error, errno_value, ENOMEM);
@@ -175,7 +213,12 @@ bool file_crc(const std::string &path, uint16_t &crc, std::string &error, int &e
     } else if (!read_all(fd.get(), block, size, error, errno_value)) {
         return false;
     }
-    if (!guarded_crc(size == 0 ? nullptr : block.data(), size, crc)) {
+    std::optional<Prefault> prefault;
+    if (mapped && size >= Prefault::kMinimum)
+        prefault.emplace(block.data(), size);
+    const bool done = guarded_crc(size == 0 ? nullptr : block.data(), size, crc);
+    prefault.reset();
+    if (!done) {
         error = "the file shrank while it was read";
         errno_value = 0;
         return false;

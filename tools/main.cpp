@@ -45,7 +45,9 @@ int usage_error(const CLI::App *sub, const std::string &message) {
                         : name == "hash" ? kHashUsage
                                          : kUsage;
     std::fprintf(stderr, "%s: %s%s%s\n%s", kProgram, name.c_str(), name.empty() ? "" : ": ", message.c_str(), usage);
-    return kExitUsage;
+    // Usage text that could not be written is a write error, which there is
+    // nowhere left to report.
+    return std::ferror(stderr) ? kExitItemFailed : kExitUsage;
 }
 
 // Help or version text on stdout; a write that fails is an error.

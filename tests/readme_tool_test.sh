@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The README's transcript of the tool ("$ command" lines and what follows
+# each) run as it stands, in one bash session, with the built tool first in
+# PATH; the session's output must be the transcript byte for byte.
+# Usage: readme_tool_test.sh README TOOL_DIR SOURCE_DIR
+set -euo pipefail
+readme=$1 tool_dir=$2 source_dir=$3
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+
+# The first fenced block of the tool's section that holds "$ " lines.
+awk '/^## The command-line tool/ { section = 1; next }
+     section && /^## / { exit }
+     section && /^```/ { if (inside) { if (found) exit; inside = 0; buf = "" } else inside = 1; next }
+     section && inside { buf = buf $0 "\n"; if (/^\$ /) found = 1; if (found) { printf "%s", buf; buf = "" } }' \
+  "$readme" >"$work/expected"
+[ -s "$work/expected" ] || { echo "no transcript found in $readme" >&2; exit 1; }
+sed -n 's/^\$ //p' "$work/expected" >"$work/commands"
+
+cp -r "$source_dir/samples" "$work/samples"
+cd "$work"
+PATH="$tool_dir:$PATH" bash -c '
+  status=0
+  while IFS= read -r command <&3; do
+    printf "\$ %s\n" "$command"
+    (exit $status); eval "$command" </dev/null 2>&1 && status=0 || status=$?
+  done 3<commands' >actual
+diff -u expected actual
