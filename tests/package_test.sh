@@ -3,7 +3,8 @@
 # a scratch folder laid out like a clone after the demo (build/demo is the
 # build under test, tests/consumer the consumer's source), with no
 # PKG_CONFIG_PATH or LD_LIBRARY_PATH of the caller's. Then checks what they
-# installed: the tool with its library, its manual page and completion.
+# installed: the tool with its library, its manual page and completion, and
+# that bash-completion finds the completion.
 # usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -eu
 build=$1
@@ -52,6 +53,16 @@ for pair in "tools/vekimager-util.1 share/man/man1/vekimager-util.1" \
     fi
 done
 echo "ok: manual page and bash completion installed"
+
+# bash-completion loads it from the prefix named in XDG_DATA_DIRS, as the
+# README says (its loader is __load_completion in bash-completion 2).
+loaded=$(XDG_DATA_DIRS=$prefix/share bash -c '. /usr/share/bash-completion/bash_completion &&
+    __load_completion vekimager-util && complete -p vekimager-util')
+if [ "$loaded" != 'complete -F _vekimager_util vekimager-util' ]; then
+    echo "FAIL: bash-completion did not load the installed completion: $loaded"
+    exit 1
+fi
+echo "ok: bash-completion loads it from XDG_DATA_DIRS"
 
 hash=$(env -u LD_LIBRARY_PATH "$prefix/bin/vekimager-util" hash 0)
 if [ "$hash" != '5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0' ]; then
