@@ -22,7 +22,7 @@ struct CheckOptions {
 };
 
 int run_size(Output &out, bool brief, const std::vector<std::string> &names);
-int run_crc(Output &out, bool brief, std::vector<std::string> files);
+int run_crc(Output &out, std::vector<std::string> files);
 int run_check(Output &out, const CheckOptions &options, std::vector<std::string> lists);
 int run_time(Output &out, bool brief);
 int run_hash(Output &out, const std::vector<std::string> &numbers);

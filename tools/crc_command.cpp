@@ -6,8 +6,8 @@
 #include "escape_name.h"
 #include "file_crc.h"
 
-int run_crc(Output &out, bool brief, std::vector<std::string> files) {
-    (void)brief;  // the library's lines already go where --brief says
+// Where the library's line goes, and so --brief, is the Output's business.
+int run_crc(Output &out, std::vector<std::string> files) {
     if (files.empty())
         files.push_back("-");
     int status = 0;

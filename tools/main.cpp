@@ -135,7 +135,6 @@ int run(int argc, char **argv) {
 
     const std::vector<CLI::App *> chosen = app.get_subcommands();
     bool options_ended = false;
-    // CLI11 keeps the "--" that ends the options among the extras.
     const std::vector<std::string> top_extras = app.remaining();
     if (chosen.empty()) {
         const std::string *bad = first_extra(top_extras, argc, argv, options_ended);
@@ -177,7 +176,7 @@ int run(int argc, char **argv) {
     else if (sub == crc && check_mode)
         status = run_check(out, check, files);
     else if (sub == crc)
-        status = run_crc(out, brief, files);
+        status = run_crc(out, files);
     else if (sub == time)
         status = run_time(out, brief);
     else if (sub == hash)

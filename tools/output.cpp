@@ -26,11 +26,6 @@ void Output::hold_standard_descriptors() {
     }
 }
 
-bool Output::start_plain() {
-    out_ = stdout;
-    return true;
-}
-
 bool Output::start_brief(bool capture, std::string &reason) {
     std::fflush(stdout);
     const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);

@@ -15,9 +15,7 @@ public:
     // takes their place (a closed one still fails every read or write).
     static void hold_standard_descriptors();
 
-    // Plain: the tool's lines go to C stdout. False if the tool cannot even
-    // start writing (REASON says why).
-    bool start_plain();
+    // Until start_brief, the tool's lines go to C stdout.
     // Brief: C stdout goes to /dev/null, or with CAPTURE to a temporary file
     // that capture_text() reads back; the tool's lines to a dup of fd 1.
     bool start_brief(bool capture, std::string &reason);
