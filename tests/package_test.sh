@@ -1,42 +1,72 @@
 #!/bin/sh
-# Installs a build into a scratch prefix, then builds and runs a consumer out
-# of tree against it, once through find_package and once through pkg-config.
-# usage: package_test.sh BUILD_DIR CONSUMER_SOURCE LIBDIR C_COMPILER
+# Runs the README's "Using the installed library" commands as they stand, in
+# a scratch folder laid out like a clone after the demo (build/demo is the
+# build under test, tests/consumer the consumer's source), with no
+# PKG_CONFIG_PATH or LD_LIBRARY_PATH of the caller's. Then checks what they
+# installed: the tool with its library, its manual page and completion, and
+# that bash-completion finds the completion.
+# usage: package_test.sh BUILD_DIR SOURCE_DIR
 set -eu
 build=$1
-consumer=$2
-libdir=$3
-cc=$4
+source=$2
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
-prefix=$scratch/prefix
-want='getsize is chromatix_cpp_type
-getsize size 44344 
+clone=$scratch/clone
+mkdir -p "$clone/build" "$clone/tests"
+ln -s "$build" "$clone/build/demo"
+ln -s "$source/tests/consumer" "$clone/tests/consumer"
 
-crc is 47933'
-
-check_run() {
-  out=$("$@")
-  if [ "$out" != "$want" ]; then
-    printf 'FAIL: %s printed:\n%s\n' "$*" "$out"
+# The sh block that follows the README's marker line, up to its closing fence.
+awk '/<!-- .*tests\/package_test\.sh/ { marked = 1; next }
+     marked && /^```sh$/ { inside = 1; next }
+     inside && /^```$/ { exit }
+     inside { print }' "$source/README.md" >"$scratch/readme.sh"
+if ! grep -q 'cmake --install' "$scratch/readme.sh"; then
+    echo "FAIL: no marked sh block with the install commands in README.md"
     exit 1
-  fi
-}
+fi
 
-cmake --install "$build" --prefix "$prefix" >/dev/null
+if ! (cd "$clone" && env -u PKG_CONFIG_PATH -u LD_LIBRARY_PATH -u MANPATH sh -eu "$scratch/readme.sh") \
+    >"$scratch/out" 2>&1; then
+    echo "FAIL: the README's commands stopped:"
+    cat "$scratch/out"
+    exit 1
+fi
 
-cmake -S "$consumer" -B "$scratch/cmake-consumer" -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_C_COMPILER="$cc" >/dev/null
-cmake --build "$scratch/cmake-consumer" >/dev/null
-check_run "$scratch/cmake-consumer/consumer"
-echo "ok: find_package(vekimager_utils) consumer"
+# The consumer exits 0 only when the library's results are right; its
+# output shows that the block did run it.
+if ! grep -qx 'crc is 47933' "$scratch/out"; then
+    echo "FAIL: the README's commands ran no consumer:"
+    cat "$scratch/out"
+    exit 1
+fi
+echo "ok: the README's install, pkg-config and find_package commands"
 
-PKG_CONFIG_PATH=$prefix/$libdir/pkgconfig
-export PKG_CONFIG_PATH
-# shellcheck disable=SC2046
-"$cc" "$consumer/consumer.c" -o "$scratch/pc-consumer" $(pkg-config --cflags --libs vekimager_utils)
-LD_LIBRARY_PATH=$prefix/$libdir check_run "$scratch/pc-consumer"
-echo "ok: pkg-config vekimager_utils consumer ($(pkg-config --modversion vekimager_utils))"
+prefix=$clone/build/prefix
+for pair in "tools/vekimager-util.1 share/man/man1/vekimager-util.1" \
+    "tools/vekimager-util.bash-completion share/bash-completion/completions/vekimager-util"; do
+    set -- $pair
+    if ! cmp "$source/$1" "$prefix/$2"; then
+        echo "FAIL: $1 is not installed as $2"
+        exit 1
+    fi
+done
+echo "ok: manual page and bash completion installed"
 
-"$prefix/bin/vekimager-util" hash 0 | grep -q '^5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0$'
+# bash-completion loads it from the prefix named in XDG_DATA_DIRS, as the
+# README says (its loader is __load_completion in bash-completion 2).
+loaded=$(XDG_DATA_DIRS=$prefix/share bash -c '. /usr/share/bash-completion/bash_completion &&
+    __load_completion vekimager-util && complete -p vekimager-util')
+if [ "$loaded" != 'complete -F _vekimager_util vekimager-util' ]; then
+    echo "FAIL: bash-completion did not load the installed completion: $loaded"
+    exit 1
+fi
+echo "ok: bash-completion loads it from XDG_DATA_DIRS"
+
+hash=$(env -u LD_LIBRARY_PATH "$prefix/bin/vekimager-util" hash 0)
+if [ "$hash" != '5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0' ]; then
+    echo "FAIL: installed vekimager-util printed: $hash"
+    exit 1
+fi
 echo "ok: installed vekimager-util finds its library"

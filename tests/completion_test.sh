@@ -1,0 +1,109 @@
+#!/usr/bin/env bash
+# Sources the bash completion in a plain bash (no bash-completion package),
+# and checks its answers for a table of command lines. With a tool given,
+# also that every option the tool's own help lists for a subcommand is
+# offered there.
+# usage: completion_test.sh COMPLETION_FILE [TOOL]
+set -eu
+completion=$(realpath "$1")
+tool=${2:+$(realpath "$2")}
+
+scratch=$(mktemp -d)
+trap 'rm -rf "$scratch"' EXIT
+cd "$scratch"
+touch a.bin ab.txt -- -dash.bin 'space name.bin'
+mkdir sub
+
+# shellcheck source=/dev/null
+. "$completion"
+registered=$(complete -p vekimager-util)
+if [ "$registered" != 'complete -F _vekimager_util vekimager-util' ]; then
+    echo "FAIL: registered as: $registered"
+    exit 1
+fi
+
+failures=0
+
+# The answers, sorted and joined with '|', for LINE: words split at blanks,
+# the last one (empty after a final blank) being completed.
+answers() {
+    local line=$1
+    read -ra COMP_WORDS <<<"$line"
+    [[ $line == *' ' ]] && COMP_WORDS+=('')
+    COMP_CWORD=$((${#COMP_WORDS[@]} - 1))
+    COMPREPLY=(unset)
+    _vekimager_util vekimager-util "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"
+    printf '%s' "$(printf '%s\n' "${COMPREPLY[@]}" | LC_ALL=C sort | paste -sd '|')"
+}
+
+# expect LINE ANSWERS
+expect() {
+    local got
+    got=$(answers "$1")
+    if [ "$got" != "$2" ]; then
+        printf 'FAIL: "%s"\n  want: %s\n  got:  %s\n' "$1" "$2" "$got"
+        failures=$((failures + 1))
+    fi
+}
+
+top='--brief|--help|--version|-h'
+subs='crc|hash|size|time'
+files='-dash.bin|a.bin|ab.txt|space name.bin|sub'
+crc_options='--|--brief|--check|--help|-c|-h'
+check_options='--|--brief|--help|--ignore-missing|--quiet|--status|--strict|--warn|-h|-w'
+
+expect 'vekimager-util ' "$subs"
+expect 'vekimager-util s' 'size'
+expect 'vekimager-util t' 'time'
+expect 'vekimager-util x' ''
+expect 'vekimager-util -' "$top"
+expect 'vekimager-util --v' '--version'
+expect 'vekimager-util --brief ' "$subs"
+expect 'vekimager-util --brief c' 'crc'
+expect 'vekimager-util size -' '--|--brief|--help|-h'
+expect 'vekimager-util size video_cpp -' '--|--brief|--help|-h'
+expect 'vekimager-util size ' ''
+expect 'vekimager-util size -- -' ''
+expect 'vekimager-util --brief size --' '--|--brief|--help'
+expect 'vekimager-util hash -' '--|--brief|--help|-h'
+expect 'vekimager-util hash 1 ' ''
+expect 'vekimager-util time -' '--brief|--help|-h'
+expect 'vekimager-util time ' ''
+expect 'vekimager-util crc -' "$crc_options"
+expect 'vekimager-util --brief crc --b' '--brief'
+expect 'vekimager-util crc ' "$files"
+expect 'vekimager-util crc a' 'a.bin|ab.txt'
+expect 'vekimager-util crc s' 'space name.bin|sub'
+expect 'vekimager-util crc a.bin ' "$files"
+expect 'vekimager-util crc -- -' '-dash.bin'
+expect 'vekimager-util crc -c -' "$check_options"
+expect 'vekimager-util crc --check --s' '--status|--strict'
+expect 'vekimager-util crc list -c --i' '--ignore-missing'
+expect 'vekimager-util crc -c ' "$files"
+expect 'vekimager-util crc -c -- -' '-dash.bin'
+expect 'vekimager-util size -c -' '--|--brief|--help|-h'
+expect 'vekimager-util frobnicate -' ''
+expect 'vekimager-util frobnicate ' ''
+
+if [ -n "$tool" ]; then
+    offered() { answers "$1" | tr '|' '\n'; }
+    for sub in '' size crc time hash; do
+        # Options in the help: long ones, and short ones standing alone.
+        help=$("$tool" $sub --help)
+        options=$(printf '%s\n' "$help" | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | sort -u)
+        line="vekimager-util $sub -"
+        [ "$sub" = crc ] && line="vekimager-util crc -c -"
+        for option in $options; do
+            if ! offered "$line" | grep -qxe "$option" && ! offered "vekimager-util $sub -" | grep -qxe "$option"; then
+                echo "FAIL: ${sub:-the tool}'s help lists $option, the completion does not offer it"
+                failures=$((failures + 1))
+            fi
+        done
+    done
+fi
+
+if [ "$failures" -ne 0 ]; then
+    echo "$failures failed"
+    exit 1
+fi
+echo "ok: completion"
