@@ -71,19 +71,63 @@ TEST(ToolMemory, AddressSpaceTooSmallForTheFile) {
     EXPECT_EQ(run.status, 1);
 }
 
-// A line too long for memory makes an allocation throw: that item fails, the
-// items before and after it print, and nothing aborts.
-TEST(ToolMemory, LineTooLongForMemoryFailsAlone) {
+// A line too long for memory (100 MiB under a 64 MiB data limit) fails
+// alone: it is skipped to its line feed and named by its number, the lines
+// and items before and after it still count, and nothing aborts.
+struct LongLineCase {
+    const char *label;
+    std::vector<std::string> args;
+    std::string input;  // "<long>" stands for the 100 MiB line
+    bool input_on_pipe;
+    std::string out;
+    std::string err;
+};
+
+void PrintTo(const LongLineCase &c, std::ostream *os) { *os << c.label; }
+
+class LongLine : public ::testing::TestWithParam<LongLineCase> {};
+
+TEST_P(LongLine, FailsAlone) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
+    const LongLineCase &c = GetParam();
     ToolIo io = limited(RLIMIT_DATA, 64 * kMiB);
-    io.input = std::string(100 * kMiB, '7');
-    io.input_on_pipe = true;
-    const ToolRun run = run_tool({"hash", "0", "-", "1"}, io);
-    EXPECT_EQ(run.out, "5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0\ndeef1f3640ddc86a7522491b7c733fc090b2e12b  1\n");
-    EXPECT_EQ(run.err, "vekimager-util: -: Cannot allocate memory\n");
+    io.input = expand(c.input);
+    io.input.replace(io.input.find("<long>"), 6, std::string(100 * kMiB, '7'));
+    io.input_on_pipe = c.input_on_pipe;
+    std::vector<std::string> args = expand(c.args);
+    if (args.back() == "<list>") {
+        ToolFiles::write("long.list", io.input);
+        args.back() = expand("@/long.list");
+    }
+    const ToolRun run = run_tool(args, io);
+    EXPECT_EQ(run.out, expand(c.out));
+    EXPECT_EQ(run.err, expand(c.err));
     EXPECT_EQ(run.status, 1);
 }
+
+const std::string kHash0 = "5ea0023ba580604fc5319700c8fb3c16fb0e5bed";
+const std::string kHash1 = "deef1f3640ddc86a7522491b7c733fc090b2e12b";
+const std::string kList = "bb3d  @/check.bin\n<long>\njunk\n0000 *@/empty.bin\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LongLine,
+    ::testing::Values(
+        LongLineCase{"hash_between_lines", {"hash", "0", "-", "1"}, "1\n<long>\n0\n", true,
+                     kHash0 + "  0\n" + kHash1 + "  1\n" + kHash0 + "  0\n" + kHash1 + "  1\n",
+                     "vekimager-util: -: 2: Cannot allocate memory\n"},
+        LongLineCase{"hash_last_line_without_line_feed", {"hash", "0", "-", "1"}, "<long>", true,
+                     kHash0 + "  0\n" + kHash1 + "  1\n", "vekimager-util: -: 1: Cannot allocate memory\n"},
+        LongLineCase{"size_brief_from_a_file", {"size", "--brief", "-"}, "zsl\n<long>\ncpp", false,
+                     "96136  chromatix_3a_parms_type  zsl\n44344  chromatix_cpp_type  cpp\n",
+                     "vekimager-util: -: 2: Cannot allocate memory\n"},
+        LongLineCase{"check_list_file", {"crc", "-c", "<list>"}, kList, false, "@/check.bin: OK\n@/empty.bin: OK\n",
+                     "vekimager-util: @/long.list: 2: Cannot allocate memory\n"
+                     "vekimager-util: WARNING: 1 line is improperly formatted\n"},
+        LongLineCase{"check_list_on_a_pipe", {"crc", "-c"}, kList, true, "@/check.bin: OK\n@/empty.bin: OK\n",
+                     "vekimager-util: -: 2: Cannot allocate memory\n"
+                     "vekimager-util: WARNING: 1 line is improperly formatted\n"}),
+    [](const ::testing::TestParamInfo<LongLineCase> &info) { return info.param.label; });
 
 // The largest block getCRC16 takes, mapped whole (under an emulator this is
 // minutes of work, so only natively).

@@ -82,7 +82,17 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
     Counts counts;
     LineReader lines(in);
     std::string_view text;
-    for (unsigned long number = 1; lines.next(text); ++number) {
+    bool lines_lost = false;
+    for (unsigned long number = 1;; ++number) {
+        const LineReader::Got got = lines.next(text);
+        if (got == LineReader::Got::end)
+            break;
+        if (got == LineReader::Got::too_long) {
+            // Its file is unknown; the list fails, the other lines go on.
+            complain(out, shown(list), std::to_string(number) + ": " + std::strerror(lines.error()));
+            lines_lost = true;
+            continue;
+        }
         if (text.empty() || text.front() == '#')
             continue;
         const std::optional<CheckLine> line = parse_check_line(text);
@@ -113,7 +123,7 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
     }
     if (options.ignore_missing && counts.verified == 0 && !options.status)
         complain(out, shown(list), "no file was verified");
-    return counts.verified > 0 && counts.unreadable == 0 && counts.mismatched == 0 &&
+    return !lines_lost && counts.verified > 0 && counts.unreadable == 0 && counts.mismatched == 0 &&
            (!options.strict || counts.bad_lines == 0);
 }
 

@@ -2,6 +2,7 @@
 #include <cerrno>
 #include <cstring>
 #include <new>
+#include <string>
 
 #include "commands.h"
 #include "line_reader.h"
@@ -30,7 +31,15 @@ int for_each_item(Output &out, const std::vector<std::string> &args,
         const bool read = guard_item(out, "-", [&] {
             LineReader lines(stdin);
             std::string_view line;
-            while (lines.next(line)) {
+            for (unsigned long number = 1;; ++number) {
+                const LineReader::Got got = lines.next(line);
+                if (got == LineReader::Got::end)
+                    break;
+                if (got == LineReader::Got::too_long) {
+                    complain(out, "-", std::to_string(number) + ": " + std::strerror(lines.error()));
+                    status = kExitItemFailed;
+                    continue;
+                }
                 if (!guard_item(out, line, [&] { return each(line); }))
                     status = kExitItemFailed;
                 out.note_errors();
