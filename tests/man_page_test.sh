@@ -23,6 +23,15 @@ if ! warnings=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null) || [ -n "$warnings" 
     failures=$((failures + 1))
 fi
 
+# A word doubled across the markup ("no" then a bold "no ..."), in the prose
+# as man shows it; the examples may repeat what they print.
+doubled=$(sed '/^\.EX/,/^\.EE/d' "$page" | MANWIDTH=80 man -l - 2>/dev/null | tr -s ' \n' '  ' |
+    grep -oiE '\b([a-z]+) \1\b' || true)
+if [ -n "$doubled" ]; then
+    printf 'FAIL: doubled words in the rendered page: %s\n' "$doubled"
+    failures=$((failures + 1))
+fi
+
 # The page as text, with roff's \- written as -.
 text=$(sed 's/\\-/-/g' "$page")
 for sub in '' size crc time hash; do

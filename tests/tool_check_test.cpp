@@ -72,6 +72,29 @@ INSTANTIATE_TEST_SUITE_P(
                  1},
         ToolCase{"status_only_open_failures_speak", {"crc", "-c", "--status"}, kMixed, "",
                  "vekimager-util: @/missing.bin: No such file or directory\n", 1},
+        ToolCase{"status_then_warn_warns", {"crc", "-c", "--status", "-w"}, kMixed,
+                 "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n",
+                 "vekimager-util: -: 2: improperly formatted CRC checksum line\n"
+                 "vekimager-util: @/missing.bin: No such file or directory\n"
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
+                 "vekimager-util: WARNING: 1 listed file could not be read\n"
+                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
+                 1},
+        ToolCase{"warn_then_quiet_is_quiet", {"crc", "-c", "--warn", "--quiet"}, kMixed,
+                 "@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n",
+                 "vekimager-util: @/missing.bin: No such file or directory\n"
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
+                 "vekimager-util: WARNING: 1 listed file could not be read\n"
+                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
+                 1},
+        ToolCase{"status_then_quiet_is_quiet", {"crc", "--status", "-c", "--quiet"}, kGood + "junk\n", "",
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
+        ToolCase{"quiet_then_grouped_warn", {"crc", "--quiet", "-cw"}, kGood + "junk\n",
+                 "@/check.bin: OK\n@/empty.bin: OK\n",
+                 "vekimager-util: -: 3: improperly formatted CRC checksum line\n"
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
+        ToolCase{"quiet_then_status", {"crc", "-c", "--quiet", "--status"}, kMixed, "",
+                 "vekimager-util: @/missing.bin: No such file or directory\n", 1},
         ToolCase{"status_all_match", {"crc", "-c", "--status"}, kGood, "", "", 0},
         ToolCase{"bad_line_alone_passes", {"crc", "-c"}, kGood + "junk\n", "@/check.bin: OK\n@/empty.bin: OK\n",
                  "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},

@@ -103,10 +103,11 @@ int run(int argc, char **argv) {
     CLI::App *crc = app.add_subcommand("crc", "Print the CRC-16/ARC of each file (standard input for none or -)");
     crc->add_option("FILE", files, "Files to check, or with --check the CRC lists to verify");
     crc->add_flag("-c,--check", check_mode, "Read CRC lines (crc --brief output) and check each file");
-    crc->add_flag("--quiet", check.quiet, "With --check: no line for a file that matched");
-    crc->add_flag("--status", check.status, "With --check: no output; the exit status tells");
+    const CLI::Option *quiet = crc->add_flag("--quiet", check.quiet, "With --check: no line for a file that matched");
+    const CLI::Option *status_only =
+        crc->add_flag("--status", check.status, "With --check: no output; the exit status tells");
     crc->add_flag("--strict", check.strict, "With --check: a badly formed line fails the check");
-    crc->add_flag("-w,--warn", check.warn, "With --check: name each badly formed line");
+    const CLI::Option *warn = crc->add_flag("-w,--warn", check.warn, "With --check: name each badly formed line");
     crc->add_flag("--ignore-missing", check.ignore_missing, "With --check: skip files that do not exist");
     CLI::App *time = app.add_subcommand("time", "Print the wall-clock time of day");
     CLI::App *hash = app.add_subcommand("hash", "Print the SHA-1 digest of each 32-bit decimal number");
@@ -160,6 +161,14 @@ int run(int argc, char **argv) {
         for (const auto &[given, name] : only_check)
             if (given)
                 return usage_error(sub, std::string("the ") + name + " option is meaningful only with --check");
+    }
+    // As in sha1sum, the last of --quiet, --status and --warn given wins.
+    for (const CLI::Option *given : crc->parse_order()) {
+        if (given == quiet || given == status_only || given == warn) {
+            check.quiet = given == quiet;
+            check.status = given == status_only;
+            check.warn = given == warn;
+        }
     }
     brief = brief || sub_brief;
 
