@@ -29,6 +29,17 @@ const std::string kMixed =
     "0001  @/x.bin\n"
     "BB3D  @/missing.bin\n"
     "\\2200  @/line\\nfeed.bin\n";
+// What the tool prints for kMixed: every result line, the failures alone,
+// -w's line, and the reason and the warnings at the end.
+const std::string kMixedResults =
+    "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n";
+const std::string kMixedFailures = "@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n";
+const std::string kMixedWarnLine = "vekimager-util: -: 2: improperly formatted CRC checksum line\n";
+const std::string kMixedEnd =
+    "vekimager-util: @/missing.bin: No such file or directory\n"
+    "vekimager-util: WARNING: 1 line is improperly formatted\n"
+    "vekimager-util: WARNING: 1 listed file could not be read\n"
+    "vekimager-util: WARNING: 1 computed checksum did NOT match\n";
 
 INSTANTIATE_TEST_SUITE_P(
     Lists, CheckTest,
@@ -40,13 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"escaped_names_stay_escaped", {"crc", "-c"},
                  "\\2200  @/line\\nfeed.bin\n\\9738  @/back\\\\slash.bin\n\\2200  @/cr\\r.bin\n",
                  "\\@/line\\nfeed.bin: OK\n\\@/back\\\\slash.bin: OK\n\\@/cr\\r.bin: OK\n", "", 0},
-        ToolCase{"every_kind_of_line", {"crc", "-c"}, kMixed,
-                 "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n",
-                 "vekimager-util: @/missing.bin: No such file or directory\n"
-                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
-                 "vekimager-util: WARNING: 1 listed file could not be read\n"
-                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
-                 1},
+        ToolCase{"every_kind_of_line", {"crc", "-c"}, kMixed, kMixedResults, kMixedEnd, 1},
         ToolCase{"plural_warnings", {"crc", "-c"}, "x\ny\n0001  @/x.bin\n0002  @/x.bin\n0000  @/a\n0000  @/b\n",
                  "@/x.bin: FAILED\n@/x.bin: FAILED\n@/a: FAILED open or read\n@/b: FAILED open or read\n",
                  "vekimager-util: @/a: No such file or directory\n"
@@ -55,38 +60,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: WARNING: 2 listed files could not be read\n"
                  "vekimager-util: WARNING: 2 computed checksums did NOT match\n",
                  1},
-        ToolCase{"warn_names_each_bad_line", {"crc", "-c", "-w"}, kMixed,
-                 "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n",
-                 "vekimager-util: -: 2: improperly formatted CRC checksum line\n"
-                 "vekimager-util: @/missing.bin: No such file or directory\n"
-                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
-                 "vekimager-util: WARNING: 1 listed file could not be read\n"
-                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
-                 1},
-        ToolCase{"quiet_drops_ok_lines", {"crc", "-c", "--quiet"}, kMixed,
-                 "@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n",
-                 "vekimager-util: @/missing.bin: No such file or directory\n"
-                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
-                 "vekimager-util: WARNING: 1 listed file could not be read\n"
-                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
-                 1},
+        ToolCase{"warn_names_each_bad_line", {"crc", "-c", "-w"}, kMixed, kMixedResults,
+                 kMixedWarnLine + kMixedEnd, 1},
+        ToolCase{"quiet_drops_ok_lines", {"crc", "-c", "--quiet"}, kMixed, kMixedFailures, kMixedEnd, 1},
         ToolCase{"status_only_open_failures_speak", {"crc", "-c", "--status"}, kMixed, "",
                  "vekimager-util: @/missing.bin: No such file or directory\n", 1},
-        ToolCase{"status_then_warn_warns", {"crc", "-c", "--status", "-w"}, kMixed,
-                 "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n",
-                 "vekimager-util: -: 2: improperly formatted CRC checksum line\n"
-                 "vekimager-util: @/missing.bin: No such file or directory\n"
-                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
-                 "vekimager-util: WARNING: 1 listed file could not be read\n"
-                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
-                 1},
-        ToolCase{"warn_then_quiet_is_quiet", {"crc", "-c", "--warn", "--quiet"}, kMixed,
-                 "@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n",
-                 "vekimager-util: @/missing.bin: No such file or directory\n"
-                 "vekimager-util: WARNING: 1 line is improperly formatted\n"
-                 "vekimager-util: WARNING: 1 listed file could not be read\n"
-                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n",
-                 1},
+        ToolCase{"status_then_warn_warns", {"crc", "-c", "--status", "-w"}, kMixed, kMixedResults,
+                 kMixedWarnLine + kMixedEnd, 1},
+        ToolCase{"warn_then_quiet_is_quiet", {"crc", "-c", "--warn", "--quiet"}, kMixed, kMixedFailures, kMixedEnd, 1},
         ToolCase{"status_then_quiet_is_quiet", {"crc", "--status", "-c", "--quiet"}, kGood + "junk\n", "",
                  "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
         ToolCase{"quiet_then_grouped_warn", {"crc", "--quiet", "-cw"}, kGood + "junk\n",
