@@ -25,11 +25,13 @@ struct ToolRun {
     std::string out;
     std::string err;
     int status = -1;  // the exit status, or 128 + the signal that ended it
+    off_t stdin_offset = -1;  // where the tool left INPUT's file offset (-1 on a pipe)
 };
 
 struct ToolIo {
     std::string input;                  // standard input's bytes
     bool input_on_pipe = false;         // a pipe instead of a regular file
+    off_t input_offset = 0;             // where the regular file's offset starts
     const char *stdin_path = nullptr;   // a file to open instead of INPUT
     const char *stdout_path = nullptr;  // e.g. /dev/full instead of a capture
     bool close_stdout = false;          // as a shell's >&-
@@ -52,7 +54,9 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
     } else {
         std::fwrite(io.input.data(), 1, io.input.size(), in);
         std::fflush(in);
-        std::rewind(in);
+        // The child shares this file offset: it starts here, and shows after
+        // the run how far the tool read.
+        ::lseek(::fileno(in), io.input_offset, SEEK_SET);
     }
 
     std::vector<std::string> argv_text;
@@ -118,6 +122,8 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
     run.out = read_all(out);
     run.err = read_all(err);
     run.status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : 128 + WTERMSIG(wstatus);
+    if (!io.input_on_pipe && io.stdin_path == nullptr)
+        run.stdin_offset = ::lseek(::fileno(in), 0, SEEK_CUR);
     std::fclose(in);
     std::fclose(out);
     std::fclose(err);

@@ -188,6 +188,45 @@ INSTANTIATE_TEST_SUITE_P(
                  "bb3d  @/-dash.bin\n", "", 0}),
     case_name);
 
+// A regular file on standard input is used up as sha1sum uses it up: from
+// the offset the tool is given to the end of the file, so that a second "-"
+// is empty and whatever reads the file next finds nothing left.
+struct StdinFileCase {
+    const char *label;
+    std::vector<std::string> args;
+    std::string input;
+    off_t offset;  // where standard input's offset starts
+    std::string out;
+};
+
+void PrintTo(const StdinFileCase &c, std::ostream *os) { *os << c.label; }
+
+class StdinFile : public ::testing::TestWithParam<StdinFileCase> {};
+
+TEST_P(StdinFile, IsReadToItsEnd) {
+    const StdinFileCase &c = GetParam();
+    ToolIo io;
+    io.input = expand(c.input);
+    io.input_offset = c.offset;
+    const ToolRun run = run_tool(c.args, io);
+    EXPECT_EQ(run.out, expand(c.out));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.stdin_offset, static_cast<off_t>(io.input.size()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, StdinFile,
+    ::testing::Values(
+        StdinFileCase{"crc_twice", {"crc", "--brief", "-", "-"}, "123456789", 0, "bb3d  -\n0000  -\n"},
+        StdinFileCase{"crc_plain", {"crc"}, "123456789", 0, kCheckLine + "bb3d  -\n"},
+        StdinFileCase{"crc_from_the_given_offset", {"crc", "--brief", "-", "-"}, "ab123456789", 2,
+                      "bb3d  -\n0000  -\n"},
+        StdinFileCase{"check_list", {"crc", "-c"}, "bb3d  @/check.bin\n", 0, "@/check.bin: OK\n"},
+        StdinFileCase{"size_names", {"size", "-"}, "cpp\n", 0, kCppLines},
+        StdinFileCase{"hash_numbers", {"hash", "-"}, "1", 0, kHash1 + "  1\n"}),
+    [](const ::testing::TestParamInfo<StdinFileCase> &info) { return info.param.label; });
+
 // A sysfs file says 4096 bytes and cannot be mapped: it is read instead.
 TEST(ToolCrc, FileThatCannotBeMappedIsRead) {
     const char *path = "/sys/devices/system/cpu/online";

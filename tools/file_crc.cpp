@@ -223,5 +223,9 @@ bool file_crc(const std::string &path, uint16_t &crc, std::string &error, int &e
         errno_value = 0;
         return false;
     }
+    // Standard input is used up, as a read to its end would leave it: a
+    // second "-" and whoever reads it next find nothing left.
+    if (mapped && is_stdin && ::lseek(fd.get(), static_cast<off_t>(size), SEEK_SET) < 0)
+        return fail(error, errno_value, errno);
     return true;
 }
