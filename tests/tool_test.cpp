@@ -287,9 +287,16 @@ TEST(ToolTime, BriefPadsMicroseconds) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(ToolTime, PlainShowsTheLibrarysLinesAsTheyAre) {
+TEST(ToolTime, PlainShowsTheLibrarysLinesAsTheyAreAndFails) {
     const ToolRun run = run_with_clock({"time"}, "fail");
     EXPECT_EQ(run.out, "gettimeofday failed\ngettimeofday return tv_sec 0 tv.tv_usec 0\n");
+    EXPECT_EQ(run.err, "vekimager-util: time: gettimeofday failed\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+TEST(ToolTime, PlainCopiesTheLibrarysLineByteForByte) {
+    const ToolRun run = run_with_clock({"time"}, "1798692805 5");
+    EXPECT_EQ(run.out, "gettimeofday return tv_sec 1798692805 tv.tv_usec 5\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }

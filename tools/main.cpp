@@ -174,7 +174,9 @@ int run(int argc, char **argv) {
 
     Output out;
     std::string reason;
-    if ((brief || check_mode) && !out.start_brief(sub == time && !check_mode, reason)) {
+    // time reads the library's line back, with or without --brief.
+    const bool capture = sub == time;
+    if ((brief || check_mode || capture) && !out.divert_library(capture, reason)) {
         std::fprintf(stderr, "%s: write error: %s\n", kProgram, reason.c_str());
         return kExitItemFailed;
     }

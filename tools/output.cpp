@@ -26,7 +26,7 @@ void Output::hold_standard_descriptors() {
     }
 }
 
-bool Output::start_brief(bool capture, std::string &reason) {
+bool Output::divert_library(bool capture, std::string &reason) {
     std::fflush(stdout);
     const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
     std::FILE *out = own < 0 ? nullptr : ::fdopen(own, "w");

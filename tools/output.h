@@ -1,7 +1,8 @@
 // Where the tool's lines go. Without --brief they share C stdout with the
-// library's lines, in order. With --brief (and in check mode) C stdout, which
-// the library writes to, is pointed elsewhere and the tool writes its own
-// lines to a stream of its own on the original standard output.
+// library's lines, in order. With --brief, in check mode and for time, C
+// stdout, which the library writes to, is pointed elsewhere and the tool
+// writes its own lines to a stream of its own on the original standard
+// output.
 #ifndef VEKIMAGER_TOOLS_OUTPUT_H
 #define VEKIMAGER_TOOLS_OUTPUT_H
 
@@ -15,10 +16,10 @@ public:
     // takes their place (a closed one still fails every read or write).
     static void hold_standard_descriptors();
 
-    // Until start_brief, the tool's lines go to C stdout.
-    // Brief: C stdout goes to /dev/null, or with CAPTURE to a temporary file
-    // that capture_text() reads back; the tool's lines to a dup of fd 1.
-    bool start_brief(bool capture, std::string &reason);
+    // Until divert_library, the tool's lines go to C stdout. After it, C
+    // stdout goes to /dev/null, or with CAPTURE to a temporary file that
+    // capture_text() reads back; the tool's lines to a dup of fd 1.
+    bool divert_library(bool capture, std::string &reason);
 
     std::FILE *stream() const { return out_; }
 

@@ -1,5 +1,6 @@
-// time: the library's time line, or "SECONDS.MICROSECONDS" with --brief,
-// read back from the library's own line.
+// time: the library's time line, or "SECONDS.MICROSECONDS" with --brief;
+// either way read back from the library's own output, which tells whether
+// the clock failed.
 #include "vekimager_utils.h"
 
 #include <cerrno>
@@ -37,17 +38,21 @@ bool parse_time_line(std::string_view line, int64_t &sec, int64_t &usec) {
 int run_time(Output &out, bool brief) {
     const bool ok = guard_item(out, "time", [&] {
         const int32_t length = print_time();
-        if (!brief)
-            return length >= 0;
         std::string text;
         if (length < 0 || !out.capture_text(text)) {
             complain(out, "time", std::strerror(errno != 0 ? errno : EIO));
             return false;
         }
+        // Without --brief the library's bytes go out as they are, a failure
+        // line included; that line fails the item either way.
+        if (!brief)
+            std::fwrite(text.data(), 1, text.size(), out.stream());
         if (text.substr(0, kFailed.size()) == kFailed) {
             complain(out, "time", "gettimeofday failed");
             return false;
         }
+        if (!brief)
+            return true;
         int64_t sec = 0, usec = 0;
         if (!parse_time_line(text, sec, usec)) {
             complain(out, "time", "unexpected time line from the library: \"" + shown(text) + "\"");
