@@ -48,9 +48,12 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"long_option_and_dash", {"crc", "--check", "-"}, kGood, "@/check.bin: OK\n@/empty.bin: OK\n", "", 0},
         ToolCase{"upper_case_and_dos_lines", {"crc", "-c"}, "BB3D  @/check.bin\r\n",
                  "@/check.bin: OK\n", "", 0},
-        ToolCase{"escaped_names_stay_escaped", {"crc", "-c"},
-                 "\\2200  @/line\\nfeed.bin\n\\9738  @/back\\\\slash.bin\n\\2200  @/cr\\r.bin\n",
-                 "\\@/line\\nfeed.bin: OK\n\\@/back\\\\slash.bin: OK\n\\@/cr\\r.bin: OK\n", "", 0},
+        // As sha1sum -c: a result's name is escaped only when it holds a line feed.
+        ToolCase{"names_escaped_only_for_a_line_feed", {"crc", "-c"},
+                 "\\2200  @/line\\nfeed.bin\n\\9738  @/back\\\\slash.bin\n\\2200  @/cr\\r.bin\n"
+                 "\\2200  @/all\\\\three\\r\\n.bin\n",
+                 "\\@/line\\nfeed.bin: OK\n@/back\\slash.bin: OK\n@/cr\r.bin: OK\n\\@/all\\\\three\\r\\n.bin: OK\n",
+                 "", 0},
         ToolCase{"every_kind_of_line", {"crc", "-c"}, kMixed, kMixedResults, kMixedEnd, 1},
         ToolCase{"plural_warnings", {"crc", "-c"}, "x\ny\n0001  @/x.bin\n0002  @/x.bin\n0000  @/a\n0000  @/b\n",
                  "@/x.bin: FAILED\n@/x.bin: FAILED\n@/a: FAILED open or read\n@/b: FAILED open or read\n",
@@ -113,7 +116,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(CheckRoundTrip, BriefOutputChecksClean) {
     const std::vector<std::string> files =
         expand(std::vector<std::string>{"@/check.bin", "@/empty.bin", "@/line\nfeed.bin", "@/back\\slash.bin",
-                                        "@/cr\r.bin", "@/-dash.bin"});
+                                        "@/cr\r.bin", "@/all\\three\r\n.bin", "@/-dash.bin"});
     std::vector<std::string> args = {"crc", "--brief", "--"};
     args.insert(args.end(), files.begin(), files.end());
     const std::string list = expand("@/round.list");
@@ -126,7 +129,8 @@ TEST(CheckRoundTrip, BriefOutputChecksClean) {
 
     const ToolRun checked = run_tool({"crc", "-c", list});
     EXPECT_EQ(checked.out, expand("@/check.bin: OK\n@/empty.bin: OK\n\\@/line\\nfeed.bin: OK\n"
-                                  "\\@/back\\\\slash.bin: OK\n\\@/cr\\r.bin: OK\n@/-dash.bin: OK\n"));
+                                  "@/back\\slash.bin: OK\n@/cr\r.bin: OK\n\\@/all\\\\three\\r\\n.bin: OK\n"
+                                  "@/-dash.bin: OK\n"));
     EXPECT_EQ(checked.err, "");
     EXPECT_EQ(checked.status, 0);
 }

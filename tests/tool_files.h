@@ -28,6 +28,7 @@ public:
         write("line\nfeed.bin", "x");
         write("back\\slash.bin", "abc");
         write("cr\r.bin", "x");
+        write("all\\three\r\n.bin", "x");
         write("-dash.bin", "123456789");
         ::mkdir((dir + "/folder").c_str(), 0755);
         // One byte more than a CRC can cover, costing no disk.

@@ -20,11 +20,18 @@ struct Counts {
     unsigned long verified = 0;  // read, whether or not the CRC matched
 };
 
+// As sha1sum -c writes its result lines: the name is escaped (and the line
+// starts with a backslash) only when it holds a line feed, the one byte that
+// would break the line; a backslash or carriage return alone stays raw.
 void put_result(Output &out, const std::string &name, const char *result) {
     std::FILE *s = out.stream();
-    if (name_needs_escape(name))
+    if (name.find('\n') != std::string::npos) {
+        const std::string escaped = escape_name(name);
         std::fputc('\\', s);
-    put_name(s, name);
+        std::fwrite(escaped.data(), 1, escaped.size(), s);
+    } else {
+        std::fwrite(name.data(), 1, name.size(), s);
+    }
     std::fprintf(s, ": %s\n", result);
 }
 
