@@ -34,7 +34,7 @@ const std::string kMixed =
 const std::string kMixedResults =
     "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n";
 const std::string kMixedFailures = "@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n";
-const std::string kMixedWarnLine = "vekimager-util: -: 2: improperly formatted CRC checksum line\n";
+const std::string kMixedWarnLine = "vekimager-util: standard input: 2: improperly formatted CRC checksum line\n";
 const std::string kMixedEnd =
     "vekimager-util: @/missing.bin: No such file or directory\n"
     "vekimager-util: WARNING: 1 line is improperly formatted\n"
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
         ToolCase{"quiet_then_grouped_warn", {"crc", "--quiet", "-cw"}, kGood + "junk\n",
                  "@/check.bin: OK\n@/empty.bin: OK\n",
-                 "vekimager-util: -: 3: improperly formatted CRC checksum line\n"
+                 "vekimager-util: standard input: 3: improperly formatted CRC checksum line\n"
                  "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
         ToolCase{"quiet_then_status", {"crc", "-c", "--quiet", "--status"}, kMixed, "",
                  "vekimager-util: @/missing.bin: No such file or directory\n", 1},
@@ -93,14 +93,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: WARNING: 1 listed file could not be read\n",
                  1},
         ToolCase{"ignore_missing_nothing_verified", {"crc", "-c", "--ignore-missing"}, "0000  @/missing.bin\n", "",
-                 "vekimager-util: -: no file was verified\n", 1},
+                 "vekimager-util: standard input: no file was verified\n", 1},
         ToolCase{"ignore_missing_nothing_verified_status", {"crc", "-c", "--ignore-missing", "--status"},
                  "0000  @/missing.bin\n", "", "", 1},
         ToolCase{"no_proper_line", {"crc", "-c"}, "junk\n\n# comment\n", "",
-                 "vekimager-util: -: no properly formatted checksum lines found\n", 1},
+                 "vekimager-util: standard input: no properly formatted checksum lines found\n", 1},
         ToolCase{"no_proper_line_status", {"crc", "-c", "--status"}, "junk\n", "",
-                 "vekimager-util: -: no properly formatted checksum lines found\n", 1},
-        ToolCase{"empty_list", {"crc", "-c"}, "", "", "vekimager-util: -: no properly formatted checksum lines found\n",
+                 "vekimager-util: standard input: no properly formatted checksum lines found\n", 1},
+        ToolCase{"empty_list", {"crc", "-c"}, "", "", "vekimager-util: standard input: no properly formatted checksum lines found\n",
                  1},
         ToolCase{"last_line_without_line_feed", {"crc", "-c"}, "bb3d  @/check.bin", "@/check.bin: OK\n", "", 0},
         ToolCase{"list_files_each_checked", {"crc", "-c", "@/none.list", "@/folder", "-"}, kGood,

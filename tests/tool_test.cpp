@@ -140,6 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 0},
         ToolCase{"size_plain_from_stdin", {"size", "-"}, "cpp\n", kCppLines, "", 0},
         ToolCase{"size_empty_stdin", {"size", "-"}, "", "", "", 0},
+        // The library would see only "a", so the line fails and the rest go on.
+        ToolCase{"size_name_with_nul_fails", {"size", "-"}, std::string("cpp\na\0_zsl\ncpp\n", 15),
+                 kCppLines + kCppLines, "vekimager-util: a\\x00_zsl: name holds a NUL byte\n", 1},
+        ToolCase{"size_brief_name_with_nul_fails", {"size", "--brief", "-"}, std::string("a\0b\nzsl", 7),
+                 "96136  chromatix_3a_parms_type  zsl\n", "vekimager-util: a\\x00b: name holds a NUL byte\n", 1},
         ToolCase{"hash_lines", {"hash", "-"}, "0\n12abc\n1", kHash0 + "  0\n" + kHash1 + "  1\n",
                  "vekimager-util: \"12abc\": not a decimal number\n", 1},
         ToolCase{"hash_dos_line", {"hash", "-"}, "1\r\n", "", "vekimager-util: \"1\\r\": not a decimal number\n", 1},
@@ -186,6 +191,43 @@ INSTANTIATE_TEST_SUITE_P(
                  "70460  chromatix_parms_type  -x\n70460  chromatix_parms_type  --brief\n", "", 0},
         ToolCase{"double_dash_for_a_dash_file", {"crc", "--brief", "--", "@/-dash.bin"}, "",
                  "bb3d  @/-dash.bin\n", "", 0}),
+    case_name);
+
+// A flag takes no value: "--brief=0" is not "no --brief", as sha1sum's
+// options refuse one too.
+INSTANTIATE_TEST_SUITE_P(
+    FlagValue, ToolTest,
+    ::testing::Values(
+        ToolCase{"brief_zero", {"size", "--brief=0", "cpp"}, "", "",
+                 "vekimager-util: size: option \"--brief\" takes no value\n" + kSizeUsage, 2},
+        ToolCase{"brief_word_at_top_level", {"--brief=foo", "size", "cpp"}, "", "",
+                 "vekimager-util: option \"--brief\" takes no value\n" + kUsage, 2},
+        ToolCase{"brief_empty_value", {"hash", "--brief=", "1"}, "", "",
+                 "vekimager-util: hash: option \"--brief\" takes no value\n" + kHashUsage, 2},
+        ToolCase{"check", {"crc", "--check=yes"}, "", "",
+                 "vekimager-util: crc: option \"--check\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"quiet", {"crc", "-c", "--quiet=1"}, "", "",
+                 "vekimager-util: crc: option \"--quiet\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"status", {"crc", "-c", "--status=0"}, "", "",
+                 "vekimager-util: crc: option \"--status\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"strict", {"crc", "-c", "--strict=true"}, "", "",
+                 "vekimager-util: crc: option \"--strict\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"warn", {"crc", "-c", "--warn=1"}, "", "",
+                 "vekimager-util: crc: option \"--warn\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"ignore_missing", {"crc", "-c", "--ignore-missing=no"}, "", "",
+                 "vekimager-util: crc: option \"--ignore-missing\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"short_check", {"crc", "-c=1"}, "", "",
+                 "vekimager-util: crc: option \"-c\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"short_warn_in_a_group", {"crc", "-cw=1"}, "", "",
+                 "vekimager-util: crc: option \"-w\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"help", {"time", "--help=1"}, "", "",
+                 "vekimager-util: time: option \"--help\" takes no value\n" + kTimeUsage, 2},
+        ToolCase{"version", {"--version=1"}, "", "",
+                 "vekimager-util: option \"--version\" takes no value\n" + kUsage, 2},
+        ToolCase{"another_subcommands_flag_is_unknown", {"size", "--check=1", "x"}, "", "",
+                 "vekimager-util: size: unknown option \"--check=1\"\n" + kSizeUsage, 2},
+        ToolCase{"after_double_dash_an_item", {"size", "--brief", "--", "--brief=0"}, "",
+                 "70460  chromatix_parms_type  --brief=0\n", "", 0}),
     case_name);
 
 // A regular file on standard input is used up as sha1sum uses it up: from

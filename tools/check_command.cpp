@@ -86,6 +86,8 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
         return false;
     }
     std::FILE *in = is_stdin ? stdin : file.get();
+    // As sha1sum names it in messages.
+    const std::string where = is_stdin ? "standard input" : shown(list);
     Counts counts;
     LineReader lines(in);
     std::string_view text;
@@ -96,7 +98,7 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
             break;
         if (got == LineReader::Got::too_long) {
             // Its file is unknown; the list fails, the other lines go on.
-            complain(out, shown(list), std::to_string(number) + ": " + std::strerror(lines.error()));
+            complain(out, where, std::to_string(number) + ": " + std::strerror(lines.error()));
             lines_lost = true;
             continue;
         }
@@ -106,7 +108,7 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
         if (!line) {
             ++counts.bad_lines;
             if (options.warn)
-                complain(out, shown(list), std::to_string(number) + ": improperly formatted CRC checksum line");
+                complain(out, where, std::to_string(number) + ": improperly formatted CRC checksum line");
             continue;
         }
         ++counts.good_lines;
@@ -115,12 +117,12 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
     }
     const int read_error = lines.error();
     if (read_error != 0) {
-        complain(out, shown(list), std::strerror(read_error));
+        complain(out, where, std::strerror(read_error));
         return false;
     }
 
     if (counts.good_lines == 0) {
-        complain(out, shown(list), "no properly formatted checksum lines found");
+        complain(out, where, "no properly formatted checksum lines found");
         return false;
     }
     if (!options.status) {
@@ -129,7 +131,7 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
         warn_count(out, counts.mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
     }
     if (options.ignore_missing && counts.verified == 0 && !options.status)
-        complain(out, shown(list), "no file was verified");
+        complain(out, where, "no file was verified");
     return !lines_lost && counts.verified > 0 && counts.unreadable == 0 && counts.mismatched == 0 &&
            (!options.strict || counts.bad_lines == 0);
 }

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <cstring>
 #include <new>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,6 +83,41 @@ const std::string *first_extra(const std::vector<std::string> &extras, int argc,
     return nullptr;
 }
 
+// The first flag given a value ("--brief=0", "-c=1"), as a message, or
+// nothing: CLI11 would take the value (--brief=0 would mean no --brief),
+// where sha1sum's options refuse one. SUB is set to the subcommand the flag
+// belongs to (null at top level). What CLI11 reports anyway is left to it.
+std::optional<std::string> flag_with_value(CLI::App &app, int argc, char **argv, CLI::App *&sub) {
+    sub = nullptr;
+    CLI::App *context = &app;
+    const auto is_flag = [&](const std::string &name) {
+        const CLI::Option *option = context->get_option_no_throw(name);
+        return option != nullptr && option->get_expected_max() == 0;
+    };
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--")
+            break;
+        if (arg.rfind("--", 0) == 0) {
+            const size_t equals = arg.find('=');
+            if (equals != std::string::npos && is_flag(arg.substr(0, equals)))
+                return "option \"" + arg.substr(0, equals) + "\" takes no value";
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            // A group of short flags, such as -cw, ending in "=VALUE".
+            for (size_t at = 1; at < arg.size() && is_flag(std::string("-") + arg[at]); ++at)
+                if (at + 1 < arg.size() && arg[at + 1] == '=')
+                    return std::string("option \"-") + arg[at] + "\" takes no value";
+        } else if (context == &app) {
+            const std::vector<CLI::App *> named =
+                app.get_subcommands([&](const CLI::App *s) { return s->get_name() == arg; });
+            if (named.empty())
+                return std::nullopt;
+            context = sub = named[0];
+        }
+    }
+    return std::nullopt;
+}
+
 int run(int argc, char **argv) {
     CLI::App app{"Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.", kProgram};
     app.footer("Exit status: 0 when every item succeeded, 1 when any failed or output could not be written, "
@@ -119,6 +155,8 @@ int run(int argc, char **argv) {
     }
 
     CLI::App *sub = nullptr;
+    if (const std::optional<std::string> message = flag_with_value(app, argc, argv, sub))
+        return usage_error(sub, *message);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {

@@ -24,7 +24,12 @@ const char *kind_of(int32_t size) {
 
 int run_size(Output &out, bool brief, const std::vector<std::string> &names) {
     return for_each_item(out, names, [&](std::string_view name) {
-        // The library reads up to the first NUL, as a C caller's string ends.
+        // The library would read only up to the NUL, another name than the
+        // one given, and the name could not be shown on one line.
+        if (name.find('\0') != std::string_view::npos) {
+            complain(out, shown(name), "name holds a NUL byte");
+            return false;
+        }
         const std::string text(name);
         const int32_t size = getsize(text.c_str());
         if (!brief)
