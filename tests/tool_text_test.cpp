@@ -2,7 +2,9 @@
 // the strict number parser, each as a table of cases.
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <optional>
+#include <ostream>
 #include <string>
 
 #include "check_line.h"
@@ -13,19 +15,48 @@ namespace {
 
 using namespace std::string_literals;
 
+// Stable, readable case names and printouts: the text itself, its bytes
+// outside [A-Za-z0-9] as _ (test names) or as C escapes (printouts).
+std::string case_name(size_t index, const std::string &text) {
+    std::string name = std::to_string(index) + "_";
+    for (const char c : text.substr(0, 40))
+        name += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+    return name;
+}
+
+void print_text(const std::string &text, std::ostream *os) {
+    *os << '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\\' || c == '"')
+            *os << '\\' << c;
+        else if (byte < 0x20 || byte >= 0x7f)
+            *os << "\\x" << "0123456789abcdef"[byte >> 4] << "0123456789abcdef"[byte & 15];
+        else
+            *os << c;
+    }
+    *os << '"';
+}
+
+template <typename Case>
+std::string param_name(const ::testing::TestParamInfo<Case> &info) {
+    return case_name(info.index, info.param.text);
+}
+
 struct EscapeCase {
-    std::string name;
+    std::string text;  // the name
     bool needs;
     std::string escaped;
 };
+void PrintTo(const EscapeCase &c, std::ostream *os) { print_text(c.text, os); }
 
 class EscapeNameTest : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(EscapeNameTest, EscapesAndRoundTrips) {
     const EscapeCase &c = GetParam();
-    EXPECT_EQ(name_needs_escape(c.name), c.needs);
-    EXPECT_EQ(escape_name(c.name), c.escaped);
-    EXPECT_EQ(unescape_name(c.escaped), std::optional<std::string>(c.name));
+    EXPECT_EQ(name_needs_escape(c.text), c.needs);
+    EXPECT_EQ(escape_name(c.text), c.escaped);
+    EXPECT_EQ(unescape_name(c.escaped), std::optional<std::string>(c.text));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -35,7 +66,8 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"a\\b", true, "a\\\\b"}, EscapeCase{"line\nfeed", true, "line\\nfeed"},
                       EscapeCase{"cr\r", true, "cr\\r"}, EscapeCase{"\n\r\\", true, "\\n\\r\\\\"},
                       EscapeCase{"nul\0byte"s, false, "nul\0byte"s},
-                      EscapeCase{"\\n", true, "\\\\n"}));
+                      EscapeCase{"\\n", true, "\\\\n"}),
+    param_name<EscapeCase>);
 
 TEST(UnescapeName, RejectsWhatEscapingNeverWrites) {
     for (const char *bad : {"\\", "a\\", "\\t", "\\x41", "ok\\\\\\", "raw\nfeed", "raw\rreturn"})
@@ -43,17 +75,18 @@ TEST(UnescapeName, RejectsWhatEscapingNeverWrites) {
 }
 
 struct LineCase {
-    std::string line;
+    std::string text;             // the line
     std::optional<uint16_t> crc;  // nothing: improperly formatted
     std::string name;
     bool escaped;
 };
+void PrintTo(const LineCase &c, std::ostream *os) { print_text(c.text, os); }
 
 class CheckLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CheckLineTest, ParsesOrRejects) {
     const LineCase &c = GetParam();
-    const std::optional<CheckLine> got = parse_check_line(c.line);
+    const std::optional<CheckLine> got = parse_check_line(c.text);
     ASSERT_EQ(got.has_value(), c.crc.has_value());
     if (!got)
         return;
@@ -93,13 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\\", std::nullopt, "", false},
         LineCase{"# bb3d  comment", std::nullopt, "", false},
         LineCase{"bb3d  name\0tail"s, std::nullopt, "", false},
-        LineCase{"\\bb3d  a\rb", std::nullopt, "", false}));
+        LineCase{"\\bb3d  a\rb", std::nullopt, "", false}),
+    param_name<LineCase>);
 
 struct NumberCase {
     std::string text;
     std::optional<int32_t> value;
     const char *error;
 };
+void PrintTo(const NumberCase &c, std::ostream *os) { print_text(c.text, os); }
 
 class ParseNumberTest : public ::testing::TestWithParam<NumberCase> {};
 
@@ -131,6 +166,7 @@ INSTANTIATE_TEST_SUITE_P(
         NumberCase{"12abc", std::nullopt, kNotDecimal}, NumberCase{"0x10", std::nullopt, kNotDecimal},
         NumberCase{"1e3", std::nullopt, kNotDecimal}, NumberCase{"1.0", std::nullopt, kNotDecimal},
         NumberCase{"99999999999abc", std::nullopt, kNotDecimal},
-        NumberCase{"1\0"s, std::nullopt, kNotDecimal}, NumberCase{"-\n1", std::nullopt, kNotDecimal}));
+        NumberCase{"1\0"s, std::nullopt, kNotDecimal}, NumberCase{"-\n1", std::nullopt, kNotDecimal}),
+    param_name<NumberCase>);
 
 }  // namespace
