@@ -77,6 +77,9 @@ expect 'vekimager-util crc s' 'space name.bin|sub'
 expect 'vekimager-util crc a.bin ' "$files"
 expect 'vekimager-util crc -- -' '-dash.bin'
 expect 'vekimager-util crc -c -' "$check_options"
+expect 'vekimager-util crc -cw -' "$check_options"
+expect 'vekimager-util crc -wc --q' '--quiet'
+expect 'vekimager-util crc -cx -' "$crc_options"
 expect 'vekimager-util crc --check --s' '--status|--strict'
 expect 'vekimager-util crc list -c --i' '--ignore-missing'
 expect 'vekimager-util crc -c ' "$files"
