@@ -31,7 +31,7 @@ struct ToolRun {
 struct ToolIo {
     std::string input;                  // standard input's bytes
     bool input_on_pipe = false;         // a pipe instead of a regular file
-    off_t input_offset = 0;             // where the regular file's offset starts
+    off_t input_offset = 0;             // where the regular file's (or STDIN_PATH's) offset starts
     const char *stdin_path = nullptr;   // a file to open instead of INPUT
     const char *stdout_path = nullptr;  // e.g. /dev/full instead of a capture
     bool close_stdout = false;          // as a shell's >&-
@@ -83,13 +83,23 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
             ::close(pipe_fds[0]);
             ::close(pipe_fds[1]);
         } else {
-            ::dup2(io.stdin_path ? ::open(io.stdin_path, O_RDONLY) : ::fileno(in), STDIN_FILENO);
+            if (io.stdin_path) {
+                const int fd = ::open(io.stdin_path, O_RDONLY);
+                ::lseek(fd, io.input_offset, SEEK_SET);
+                ::dup2(fd, STDIN_FILENO);
+            } else {
+                ::dup2(::fileno(in), STDIN_FILENO);
+            }
         }
         if (io.close_stdout)
             ::close(STDOUT_FILENO);
         else
             ::dup2(io.stdout_path ? ::open(io.stdout_path, O_WRONLY) : ::fileno(out), STDOUT_FILENO);
         ::dup2(io.stderr_path ? ::open(io.stderr_path, O_WRONLY) : ::fileno(err), STDERR_FILENO);
+        // The tool starts with descriptors 0 to 2 alone, as from a shell.
+        if (::close_range(3, ~0U, 0) != 0)
+            for (int fd = 3; fd < 1024; ++fd)
+                ::close(fd);
         for (const auto &[resource, value] : io.limits) {
             const struct rlimit limit = {value, value};
             if (::setrlimit(resource, &limit) != 0)

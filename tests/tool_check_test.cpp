@@ -103,6 +103,13 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"empty_list", {"crc", "-c"}, "", "", "vekimager-util: standard input: no properly formatted checksum lines found\n",
                  1},
         ToolCase{"last_line_without_line_feed", {"crc", "-c"}, "bb3d  @/check.bin", "@/check.bin: OK\n", "", 0},
+        // The list is standard input: a line naming it would read the rest of
+        // the list as that file's bytes.
+        ToolCase{"list_on_stdin_cannot_name_stdin", {"crc", "-c", "-w"}, "0000  -\n" + kGood,
+                 "@/check.bin: OK\n@/empty.bin: OK\n",
+                 "vekimager-util: standard input: 1: improperly formatted CRC checksum line\n"
+                 "vekimager-util: WARNING: 1 line is improperly formatted\n",
+                 0},
         ToolCase{"list_files_each_checked", {"crc", "-c", "@/none.list", "@/folder", "-"}, kGood,
                  "@/check.bin: OK\n@/empty.bin: OK\n",
                  "vekimager-util: @/none.list: No such file or directory\n"

@@ -59,6 +59,18 @@ TEST(ToolMemory, PipeBeyondTheDataLimitFailsAlone) {
     EXPECT_EQ(run.status, 1);
 }
 
+// ulimit -n 4: no descriptor is left for where the library's lines go. The
+// message names what could not be opened; nothing was written, so it is no
+// write error.
+TEST(ToolMemory, NoDescriptorLeftForTheLibrarysLines) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    const ToolRun run = run_tool({"--brief", "size", "zsl"}, limited(RLIMIT_NOFILE, 4));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vekimager-util: /dev/null: Too many open files\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // ulimit -v: a file the address space cannot hold fails like any item.
 TEST(ToolMemory, AddressSpaceTooSmallForTheFile) {
     if (!limits_apply())

@@ -162,6 +162,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: unknown subcommand \"checksum\"\n" + kUsage, 2},
         ToolCase{"unknown_top_option", {"--frobnicate"}, "", "",
                  "vekimager-util: unknown option \"--frobnicate\"\n" + kUsage, 2},
+        // Before the subcommand, even an option of the subcommand's is the tool's.
+        ToolCase{"subcommand_option_before_it", {"-c", "crc", "@/check.bin"}, "", "",
+                 "vekimager-util: unknown option \"-c\"\n" + kUsage, 2},
+        ToolCase{"unknown_option_before_subcommand", {"--frobnicate", "size", "a"}, "", "",
+                 "vekimager-util: unknown option \"--frobnicate\"\n" + kUsage, 2},
         ToolCase{"size_unknown_option", {"size", "-x"}, "", "",
                  "vekimager-util: size: unknown option \"-x\"\n" + kSizeUsage, 2},
         ToolCase{"size_short_b_is_not_brief", {"size", "-b", "cpp"}, "", "",
@@ -189,6 +194,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "", 0},
         ToolCase{"double_dash_ends_options", {"size", "--brief", "--", "-x", "--brief"}, "",
                  "70460  chromatix_parms_type  -x\n70460  chromatix_parms_type  --brief\n", "", 0},
+        ToolCase{"double_dash_after_an_item", {"size", "--brief", "a", "--", "-b", "--"}, "",
+                 "70460  chromatix_parms_type  a\n70460  chromatix_parms_type  -b\n"
+                 "70460  chromatix_parms_type  --\n", "", 0},
+        ToolCase{"double_dash_after_a_file", {"crc", "--brief", "@/check.bin", "--", "@/-dash.bin"}, "",
+                 "bb3d  @/check.bin\nbb3d  @/-dash.bin\n", "", 0},
+        ToolCase{"double_dash_after_a_number", {"hash", "1", "--", "-1"}, "",
+                 kHash1 + "  1\n" + "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n", "", 0},
+        ToolCase{"double_dash_alone_is_no_name", {"size", "--"}, "", "",
+                 "vekimager-util: size: missing NAME\n" + kSizeUsage, 2},
         ToolCase{"double_dash_for_a_dash_file", {"crc", "--brief", "--", "@/-dash.bin"}, "",
                  "bb3d  @/-dash.bin\n", "", 0}),
     case_name);
@@ -269,6 +283,20 @@ INSTANTIATE_TEST_SUITE_P(
         StdinFileCase{"hash_numbers", {"hash", "-"}, "1", 0, kHash1 + "  1\n"}),
     [](const ::testing::TestParamInfo<StdinFileCase> &info) { return info.param.label; });
 
+// Only the bytes past standard input's offset count toward the most one CRC
+// can cover: 9 bytes after 2 GiB are a small item.
+TEST(ToolCrc, StdinPastAnOffsetIsOnlyTheRest) {
+    const std::string path = ToolFiles::sparse("huge_then_check.bin", 2147483648LL);
+    std::ofstream(path, std::ios::binary | std::ios::app) << "123456789";
+    ToolIo io;
+    io.stdin_path = path.c_str();
+    io.input_offset = 2147483648LL;
+    const ToolRun run = run_tool({"crc", "--brief", "-"}, io);
+    EXPECT_EQ(run.out, "bb3d  -\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
 // A sysfs file says 4096 bytes and cannot be mapped: it is read instead.
 TEST(ToolCrc, FileThatCannotBeMappedIsRead) {
     const char *path = "/sys/devices/system/cpu/online";
@@ -329,6 +357,17 @@ TEST(ToolTime, BriefPadsMicroseconds) {
     EXPECT_EQ(run.status, 0);
 }
 
+// A clock before 1970 reports the second below the time and the
+// microseconds past it; the brief line is the time itself.
+TEST(ToolTime, BriefBefore1970IsTheSignedTime) {
+    for (const auto &[clock, line] : std::vector<std::pair<std::string, std::string>>{
+             {"-1 999999", "-0.000001\n"}, {"-2 500000", "-1.500000\n"}, {"-1 0", "-1.000000\n"}}) {
+        const ToolRun run = run_with_clock({"time", "--brief"}, clock);
+        EXPECT_EQ(run.out, line) << clock;
+        EXPECT_EQ(run.status, 0) << clock;
+    }
+}
+
 TEST(ToolTime, PlainShowsTheLibrarysLinesAsTheyAreAndFails) {
     const ToolRun run = run_with_clock({"time"}, "fail");
     EXPECT_EQ(run.out, "gettimeofday failed\ngettimeofday return tv_sec 0 tv.tv_usec 0\n");
@@ -373,6 +412,26 @@ TEST(ToolWriteError, FullDiskAndClosedStdoutFail) {
             const std::string reason = closed ? "Bad file descriptor" : "No space left on device";
             EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[0] << " closed=" << closed;
             EXPECT_EQ(run.status, 1) << args[0] << " closed=" << closed;
+        }
+    }
+}
+
+// With nothing to write, a full disk or a closed standard output is no
+// error, as in sha1sum: --status, --quiet with every file matching, no items.
+TEST(ToolWriteError, NothingToWriteIsNoError) {
+    const std::vector<std::vector<std::string>> commands = {
+        {"crc", "-c", "--status", "-"}, {"crc", "-c", "--quiet", "-"}, {"--brief", "size", "-"}, {"hash", "-"}};
+    for (const bool closed : {false, true}) {
+        for (const std::vector<std::string> &args : commands) {
+            ToolIo io;
+            io.input = args[0] == "crc" ? "bb3d  " + expand("@/check.bin") + "\n" : "";
+            if (closed)
+                io.close_stdout = true;
+            else
+                io.stdout_path = "/dev/full";
+            const ToolRun run = run_tool(args, io);
+            EXPECT_EQ(run.err, "") << args[1] << " closed=" << closed;
+            EXPECT_EQ(run.status, 0) << args[1] << " closed=" << closed;
         }
     }
 }

@@ -105,7 +105,10 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
         if (text.empty() || text.front() == '#')
             continue;
         const std::optional<CheckLine> line = parse_check_line(text);
-        if (!line) {
+        // A list on standard input cannot also name standard input as a file
+        // to check: that read would take the rest of the list. sha1sum
+        // counts such a line as improperly formatted, and so does this.
+        if (!line || (is_stdin && line->name == "-")) {
             ++counts.bad_lines;
             if (options.warn)
                 complain(out, where, std::to_string(number) + ": improperly formatted CRC checksum line");

@@ -6,6 +6,7 @@
 #include <cerrno>
 #include <csetjmp>
 #include <csignal>
+#include <cstdint>
 #include <cstring>
 #include <optional>
 #include <system_error>
@@ -46,14 +47,23 @@ public:
         if (addr_ != MAP_FAILED)
             ::munmap(addr_, length_);
     }
-    // POPULATE: the page tables are filled in the same call, rather than by
-    // a page fault per 64 KiB.
-    bool map_file(int fd, size_t length, bool populate) {
-        addr_ = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, 0);
+    // LENGTH bytes of FD from OFFSET, which need not be page-aligned: the
+    // mapping starts at the page that holds it. POPULATE: the page tables
+    // are filled in the same call, rather than by a page fault per 64 KiB.
+    bool map_file(int fd, off_t offset, size_t length, bool populate) {
+        const off_t page = static_cast<off_t>(::sysconf(_SC_PAGESIZE));
+        const off_t start = offset - offset % page;
+        const size_t lead = static_cast<size_t>(offset - start);
+        if (length > SIZE_MAX - lead) {
+            errno = ENOMEM;
+            return false;
+        }
+        addr_ = ::mmap(nullptr, lead + length, PROT_READ, MAP_PRIVATE | (populate ? MAP_POPULATE : 0), fd, start);
         if (addr_ == MAP_FAILED)
             return false;
-        length_ = length;
-        ::madvise(addr_, length, MADV_SEQUENTIAL);
+        length_ = lead + length;
+        lead_ = lead;
+        ::madvise(addr_, length_, MADV_SEQUENTIAL);
         return true;
     }
     // Grows an anonymous mapping to LENGTH bytes; mremap moves pages rather
@@ -68,12 +78,13 @@ public:
         length_ = length;
         return true;
     }
-    uint8_t *data() const { return static_cast<uint8_t *>(addr_); }
-    size_t length() const { return length_; }
+    uint8_t *data() const { return static_cast<uint8_t *>(addr_) + lead_; }
+    size_t length() const { return length_ - lead_; }
 
 private:
     void *addr_ = MAP_FAILED;
     size_t length_ = 0;
+    size_t lead_ = 0;  // bytes mapped ahead of the data, to start on a page
 };
 
 // A mapped file cut short by another process raises SIGBUS on the first
@@ -189,7 +200,12 @@ bool file_crc(const std::string &path, uint16_t &crc, std::string &error, int &e
         return fail(error, errno_value, errno);
     if (S_ISDIR(st.st_mode))
         return fail(error, errno_value, EISDIR);
-    if (S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) > kMaxBlock) {
+    // A regular file is read from its offset (standard input's may be
+    // anywhere) to its end; files in /proc and the like say 0 bytes and
+    // still have some, so those are read rather than mapped.
+    const off_t offset = S_ISREG(st.st_mode) ? ::lseek(fd.get(), 0, SEEK_CUR) : -1;
+    const bool sized = offset >= 0 && st.st_size > offset;
+    if (sized && static_cast<uint64_t>(st.st_size - offset) > kMaxBlock) {
         error = kTooLarge;
         errno_value = 0;
         return false;
@@ -198,11 +214,9 @@ bool file_crc(const std::string &path, uint16_t &crc, std::string &error, int &e
     Mapping block;
     size_t size = 0;
     bool mapped = false;
-    // Files in /proc and the like say 0 bytes and still have some: read those.
-    const off_t offset = S_ISREG(st.st_mode) ? ::lseek(fd.get(), 0, SEEK_CUR) : -1;
-    if (S_ISREG(st.st_mode) && st.st_size > 0 && offset == 0) {
-        size = static_cast<size_t>(st.st_size);
-        mapped = block.map_file(fd.get(), size, size < Prefault::kMinimum);
+    if (sized) {
+        size = static_cast<size_t>(st.st_size - offset);
+        mapped = block.map_file(fd.get(), offset, size, size < Prefault::kMinimum);
         if (!mapped) {
             // A file system that cannot map is read instead; no memory is not.
             if (errno == ENOMEM)
@@ -225,7 +239,7 @@ bool file_crc(const std::string &path, uint16_t &crc, std::string &error, int &e
     }
     // Standard input is used up, as a read to its end would leave it: a
     // second "-" and whoever reads it next find nothing left.
-    if (mapped && is_stdin && ::lseek(fd.get(), static_cast<off_t>(size), SEEK_SET) < 0)
+    if (mapped && is_stdin && ::lseek(fd.get(), offset + static_cast<off_t>(size), SEEK_SET) < 0)
         return fail(error, errno_value, errno);
     return true;
 }

@@ -5,6 +5,7 @@
 // usage error.
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
@@ -118,6 +119,26 @@ std::optional<std::string> flag_with_value(CLI::App &app, int argc, char **argv,
     return std::nullopt;
 }
 
+// The index of the "--" that ends the subcommand's options, or ARGC when
+// there is none. A "--" ahead of the subcommand is left to CLI11.
+int options_end(CLI::App &app, int argc, char **argv) {
+    int i = 1;
+    for (; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--")
+            return argc;
+        if (arg.size() > 1 && arg[0] == '-')
+            continue;  // the tool's options take no value
+        if (app.get_subcommands([&](const CLI::App *s) { return s->get_name() == arg; }).empty())
+            return argc;
+        break;
+    }
+    for (++i; i < argc; ++i)
+        if (std::strcmp(argv[i], "--") == 0)
+            return i;
+    return argc;
+}
+
 int run(int argc, char **argv) {
     CLI::App app{"Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.", kProgram};
     app.footer("Exit status: 0 when every item succeeded, 1 when any failed or output could not be written, "
@@ -157,8 +178,12 @@ int run(int argc, char **argv) {
     CLI::App *sub = nullptr;
     if (const std::optional<std::string> message = flag_with_value(app, argc, argv, sub))
         return usage_error(sub, *message);
+    // CLI11 refuses "--" once a positional argument has been taken; the
+    // words after the subcommand's "--" are its items, whatever they hold.
+    const int ended_at = options_end(app, argc, argv);
+    const std::vector<std::string> after_options(argv + std::min(ended_at + 1, argc), argv + argc);
     try {
-        app.parse(argc, argv);
+        app.parse(ended_at, argv);
     } catch (const CLI::CallForHelp &) {
         return print_text(app.help());
     } catch (const CLI::CallForAllHelp &) {
@@ -175,17 +200,20 @@ int run(int argc, char **argv) {
     const std::vector<CLI::App *> chosen = app.get_subcommands();
     bool options_ended = false;
     const std::vector<std::string> top_extras = app.remaining();
-    if (chosen.empty()) {
-        const std::string *bad = first_extra(top_extras, argc, argv, options_ended);
-        if (bad == nullptr)
-            return usage_error(nullptr, "missing subcommand");
+    // What stands before the subcommand is the tool's own, even where the
+    // subcommand has an option of that name.
+    if (const std::string *bad = first_extra(top_extras, argc, argv, options_ended))
         return usage_error(nullptr, (options_ended ? "unknown subcommand \"" : "unknown option \"") + shown(*bad) + "\"");
-    }
+    if (chosen.empty())
+        return usage_error(nullptr, "missing subcommand");
     sub = chosen[0];
-    std::vector<std::string> extras = sub->remaining();
-    extras.insert(extras.end(), top_extras.begin(), top_extras.end());
-    if (const std::string *bad = first_extra(extras, argc, argv, options_ended))
+    const std::vector<std::string> sub_extras = sub->remaining();
+    if (const std::string *bad = first_extra(sub_extras, argc, argv, options_ended))
         return usage_error(sub, (options_ended ? "unexpected argument \"" : "unknown option \"") + shown(*bad) + "\"");
+    std::vector<std::string> &items = sub == size ? names : sub == hash ? numbers : files;
+    if (sub == time && !after_options.empty())
+        return usage_error(sub, "unexpected argument \"" + shown(after_options[0]) + "\"");
+    items.insert(items.end(), after_options.begin(), after_options.end());
     if (sub == size && names.empty())
         return usage_error(sub, "missing NAME");
     if (sub == hash && numbers.empty())
@@ -215,7 +243,7 @@ int run(int argc, char **argv) {
     // time reads the library's line back, with or without --brief.
     const bool capture = sub == time;
     if ((brief || check_mode || capture) && !out.divert_library(capture, reason)) {
-        std::fprintf(stderr, "%s: write error: %s\n", kProgram, reason.c_str());
+        std::fprintf(stderr, "%s: %s\n", kProgram, reason.c_str());
         return kExitItemFailed;
     }
 

@@ -29,13 +29,19 @@ void Output::hold_standard_descriptors() {
 bool Output::divert_library(bool capture, std::string &reason) {
     std::fflush(stdout);
     const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
-    std::FILE *out = own < 0 ? nullptr : ::fdopen(own, "w");
+    if (own < 0) {
+        reason = std::string("standard output: ") + std::strerror(errno);
+        return false;
+    }
+    // A standard output not open for writing (a closed one is held that
+    // way) gets a stream that fails each write with EBADF, as write(2)
+    // would; with nothing to write, nothing fails, as in sha1sum.
+    std::FILE *out = ::fdopen(own, "w");
+    if (out == nullptr && errno == EINVAL)
+        out = ::fdopen(own, "r");
     if (out == nullptr) {
-        // fdopen refuses a descriptor not open for writing, which write(2)
-        // would call a bad descriptor: say what a write would say.
-        reason = std::strerror(errno == EINVAL ? EBADF : errno);
-        if (own >= 0)
-            ::close(own);
+        reason = std::string("standard output: ") + std::strerror(errno);
+        ::close(own);
         return false;
     }
     int target = -1;
@@ -46,7 +52,7 @@ bool Output::divert_library(bool capture, std::string &reason) {
         target = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     }
     if (target < 0 || ::dup2(target, STDOUT_FILENO) < 0) {
-        reason = std::strerror(errno);
+        reason = std::string(capture ? "temporary file" : "/dev/null") + ": " + std::strerror(errno);
         std::fclose(out);
         return false;
     }

@@ -18,7 +18,8 @@ public:
 
     // Until divert_library, the tool's lines go to C stdout. After it, C
     // stdout goes to /dev/null, or with CAPTURE to a temporary file that
-    // capture_text() reads back; the tool's lines to a dup of fd 1.
+    // capture_text() reads back; the tool's lines to a dup of fd 1. False,
+    // with REASON naming what could not be opened, when that fails.
     bool divert_library(bool capture, std::string &reason);
 
     std::FILE *stream() const { return out_; }

@@ -58,7 +58,12 @@ int run_time(Output &out, bool brief) {
             complain(out, "time", "unexpected time line from the library: \"" + shown(text) + "\"");
             return false;
         }
-        std::fprintf(out.stream(), "%" PRId64 ".%06" PRId64 "\n", sec, usec);
+        // Before 1970 the line holds the second below and the microseconds
+        // after it: -1 and 999999 are -0.000001 seconds.
+        if (sec < 0 && usec > 0)
+            std::fprintf(out.stream(), "-%" PRId64 ".%06" PRId64 "\n", -(sec + 1), 1000000 - usec);
+        else
+            std::fprintf(out.stream(), "%" PRId64 ".%06" PRId64 "\n", sec, usec);
         return true;
     });
     out.note_errors();
