@@ -91,8 +91,9 @@ expect 'vekimager-util frobnicate ' ''
 if [ -n "$tool" ]; then
     offered() { answers "$1" | tr '|' '\n'; }
     for sub in '' size crc time hash; do
-        # Options in the help: long ones, and short ones standing alone.
-        help=$("$tool" $sub --help)
+        # Options in the help's option list (its usage lines name other
+        # subcommands' options too): long ones, and short ones standing alone.
+        help=$("$tool" $sub --help | sed -n '/^Options:/,$p')
         options=$(printf '%s\n' "$help" | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | sort -u)
         line="vekimager-util $sub -"
         [ "$sub" = crc ] && line="vekimager-util crc -c -"

@@ -7,7 +7,9 @@
 #define VEKIMAGER_TESTS_RUN_TOOL_H
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -41,6 +43,9 @@ struct ToolIo {
     // NAME=VALUE settings for the tool's environment (under an emulator,
     // given to it with -E, so that only the tool sees them).
     std::vector<std::string> env;
+    // The tool sees an empty, read-only /tmp, in a mount namespace of its
+    // own; where that cannot be set up (not root) the run ends with 125.
+    bool read_only_tmp = false;
     // Called with the tool's process id while it runs, before the wait.
     std::function<void(pid_t)> while_running;
 };
@@ -100,6 +105,10 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
         if (::close_range(3, ~0U, 0) != 0)
             for (int fd = 3; fd < 1024; ++fd)
                 ::close(fd);
+        if (io.read_only_tmp && (::unshare(CLONE_NEWNS) != 0 ||
+                                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+                                 ::mount("none", "/tmp", "tmpfs", MS_RDONLY, nullptr) != 0))
+            std::_Exit(125);
         for (const auto &[resource, value] : io.limits) {
             const struct rlimit limit = {value, value};
             if (::setrlimit(resource, &limit) != 0)

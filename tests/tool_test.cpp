@@ -169,6 +169,17 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: unknown option \"--frobnicate\"\n" + kUsage, 2},
         ToolCase{"size_unknown_option", {"size", "-x"}, "", "",
                  "vekimager-util: size: unknown option \"-x\"\n" + kSizeUsage, 2},
+        // An unknown letter in a group of short flags is named alone, wherever
+        // it stands, and help in the same group does not hide it.
+        ToolCase{"unknown_letter_after_help", {"-hx"}, "", "", "vekimager-util: unknown option \"-x\"\n" + kUsage, 2},
+        ToolCase{"unknown_letter_before_help", {"size", "-xh", "a"}, "", "",
+                 "vekimager-util: size: unknown option \"-x\"\n" + kSizeUsage, 2},
+        ToolCase{"unknown_letter_before_check", {"crc", "-xc", "l"}, "", "",
+                 "vekimager-util: crc: unknown option \"-x\"\n" + kCrcUsage, 2},
+        ToolCase{"double_dash_before_the_subcommand", {"--", "size", "--brief", "cpp"}, "",
+                 "44344  chromatix_cpp_type  cpp\n", "", 0},
+        ToolCase{"double_dash_before_no_subcommand", {"--", "x"}, "", "",
+                 "vekimager-util: unknown subcommand \"x\"\n" + kUsage, 2},
         ToolCase{"size_short_b_is_not_brief", {"size", "-b", "cpp"}, "", "",
                  "vekimager-util: size: unknown option \"-b\"\n" + kSizeUsage, 2},
         ToolCase{"size_version", {"size", "--version"}, "", "",
@@ -368,6 +379,23 @@ TEST(ToolTime, BriefBefore1970IsTheSignedTime) {
     }
 }
 
+// The library's line is read back from memory: time needs no writable /tmp.
+TEST(ToolTime, WorksWithAReadOnlyTmp) {
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
+        ToolIo io;
+        io.read_only_tmp = true;
+        const ToolRun run = run_tool(args, io);
+        if (run.status == 125)
+            GTEST_SKIP() << "no mount namespace for the tool here (it needs root)";
+        EXPECT_TRUE(std::regex_match(run.out, std::regex(args.size() == 1
+                                                             ? "gettimeofday return tv_sec [0-9]+ tv.tv_usec [0-9]+\n"
+                                                             : "[0-9]+\\.[0-9]{6}\n")))
+            << run.out;
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
 TEST(ToolTime, PlainShowsTheLibrarysLinesAsTheyAreAndFails) {
     const ToolRun run = run_with_clock({"time"}, "fail");
     EXPECT_EQ(run.out, "gettimeofday failed\ngettimeofday return tv_sec 0 tv.tv_usec 0\n");
@@ -382,13 +410,18 @@ TEST(ToolTime, PlainCopiesTheLibrarysLineByteForByte) {
     EXPECT_EQ(run.status, 0);
 }
 
-TEST(ToolHelp, GoesToStdoutForTheToolAndEachSubcommand) {
-    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{
-             {"--help"}, {"size", "--help"}, {"crc", "--help"}, {"time", "--help"}, {"hash", "--help"}}) {
+// Help goes to stdout: a description line, then the same usage as a usage
+// error shows (NAME and NUMBER required, as they are).
+TEST(ToolHelp, GoesToStdoutWithTheToolsUsage) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"--help"}, kUsage}, {{"-h"}, kUsage}, {{"size", "--help"}, kSizeUsage}, {{"crc", "-h"}, kCrcUsage},
+        {{"time", "--help"}, kTimeUsage}, {{"hash", "--help"}, kHashUsage}, {{"--brief", "crc", "-ch"}, kCrcUsage}};
+    for (const auto &[args, usage] : cases) {
         const ToolRun run = run_tool(args);
-        const std::string shown = args.size() == 1 ? "Usage: vekimager-util [OPTIONS] [SUBCOMMAND]"
-                                                   : "Usage: vekimager-util " + args[0];
-        EXPECT_NE(run.out.find(shown), std::string::npos) << run.out;
+        const size_t line_end = run.out.find('\n');
+        ASSERT_NE(line_end, std::string::npos) << args[0];
+        EXPECT_EQ(run.out.substr(line_end + 1, usage.size()), usage) << args[0];
+        EXPECT_NE(run.out.find("\nOptions:\n"), std::string::npos) << args[0];
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
     }

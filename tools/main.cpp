@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "arguments.h"
 #include "commands.h"
 #include "output.h"
 
@@ -38,15 +39,29 @@ const char *const kUsage =
     "       vekimager-util [--brief] hash [--brief] [--] NUMBER...\n"
     "       vekimager-util --help | --version    (SUBCOMMAND --help for one subcommand)\n";
 
+const char *usage_of(const std::string &name) {
+    return name == "size"   ? kSizeUsage
+           : name == "crc"  ? kCrcUsage
+           : name == "time" ? kTimeUsage
+           : name == "hash" ? kHashUsage
+                            : kUsage;
+}
+
+// Help starts with the usage the tool prints for a usage error: CLI11's own
+// would show NAME, NUMBER and the subcommand as optional, since the tool
+// checks for them itself to give messages of its own.
+class UsageFormatter : public CLI::Formatter {
+public:
+    std::string make_usage(const CLI::App *app, std::string) const override {
+        return usage_of(app->get_parent() == nullptr ? "" : app->get_name());
+    }
+};
+
 // "vekimager-util: [SUB: ]MESSAGE" and the matching usage on stderr.
 int usage_error(const CLI::App *sub, const std::string &message) {
     const std::string name = sub ? sub->get_name() : "";
-    const char *usage = name == "size" ? kSizeUsage
-                        : name == "crc" ? kCrcUsage
-                        : name == "time" ? kTimeUsage
-                        : name == "hash" ? kHashUsage
-                                         : kUsage;
-    std::fprintf(stderr, "%s: %s%s%s\n%s", kProgram, name.c_str(), name.empty() ? "" : ": ", message.c_str(), usage);
+    std::fprintf(stderr, "%s: %s%s%s\n%s", kProgram, name.c_str(), name.empty() ? "" : ": ", message.c_str(),
+                 usage_of(name));
     // Usage text that could not be written is a write error, which there is
     // nowhere left to report.
     return std::ferror(stderr) ? kExitItemFailed : kExitUsage;
@@ -84,63 +99,10 @@ const std::string *first_extra(const std::vector<std::string> &extras, int argc,
     return nullptr;
 }
 
-// The first flag given a value ("--brief=0", "-c=1"), as a message, or
-// nothing: CLI11 would take the value (--brief=0 would mean no --brief),
-// where sha1sum's options refuse one. SUB is set to the subcommand the flag
-// belongs to (null at top level). What CLI11 reports anyway is left to it.
-std::optional<std::string> flag_with_value(CLI::App &app, int argc, char **argv, CLI::App *&sub) {
-    sub = nullptr;
-    CLI::App *context = &app;
-    const auto is_flag = [&](const std::string &name) {
-        const CLI::Option *option = context->get_option_no_throw(name);
-        return option != nullptr && option->get_expected_max() == 0;
-    };
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--")
-            break;
-        if (arg.rfind("--", 0) == 0) {
-            const size_t equals = arg.find('=');
-            if (equals != std::string::npos && is_flag(arg.substr(0, equals)))
-                return "option \"" + arg.substr(0, equals) + "\" takes no value";
-        } else if (arg.size() > 1 && arg[0] == '-') {
-            // A group of short flags, such as -cw, ending in "=VALUE".
-            for (size_t at = 1; at < arg.size() && is_flag(std::string("-") + arg[at]); ++at)
-                if (at + 1 < arg.size() && arg[at + 1] == '=')
-                    return std::string("option \"-") + arg[at] + "\" takes no value";
-        } else if (context == &app) {
-            const std::vector<CLI::App *> named =
-                app.get_subcommands([&](const CLI::App *s) { return s->get_name() == arg; });
-            if (named.empty())
-                return std::nullopt;
-            context = sub = named[0];
-        }
-    }
-    return std::nullopt;
-}
-
-// The index of the "--" that ends the subcommand's options, or ARGC when
-// there is none. A "--" ahead of the subcommand is left to CLI11.
-int options_end(CLI::App &app, int argc, char **argv) {
-    int i = 1;
-    for (; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--")
-            return argc;
-        if (arg.size() > 1 && arg[0] == '-')
-            continue;  // the tool's options take no value
-        if (app.get_subcommands([&](const CLI::App *s) { return s->get_name() == arg; }).empty())
-            return argc;
-        break;
-    }
-    for (++i; i < argc; ++i)
-        if (std::strcmp(argv[i], "--") == 0)
-            return i;
-    return argc;
-}
-
 int run(int argc, char **argv) {
     CLI::App app{"Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.", kProgram};
+    // Before the subcommands are added, which take it over.
+    app.formatter(std::make_shared<UsageFormatter>());
     app.footer("Exit status: 0 when every item succeeded, 1 when any failed or output could not be written, "
                "2 for a usage error.");
     app.set_version_flag("--version", std::string(kProgram) + " " VEKIMAGER_VERSION);
@@ -175,15 +137,13 @@ int run(int argc, char **argv) {
         sub->add_flag("--brief", sub_brief, "One line of the tool's own per item, none of the library's");
     }
 
+    const Arguments args = split_arguments(app, argc, argv);
+    if (args.error)
+        return usage_error(args.error_in, *args.error);
+    const std::vector<std::string> &after_options = args.items;
     CLI::App *sub = nullptr;
-    if (const std::optional<std::string> message = flag_with_value(app, argc, argv, sub))
-        return usage_error(sub, *message);
-    // CLI11 refuses "--" once a positional argument has been taken; the
-    // words after the subcommand's "--" are its items, whatever they hold.
-    const int ended_at = options_end(app, argc, argv);
-    const std::vector<std::string> after_options(argv + std::min(ended_at + 1, argc), argv + argc);
     try {
-        app.parse(ended_at, argv);
+        app.parse(static_cast<int>(args.parsed.size()), args.parsed.data());
     } catch (const CLI::CallForHelp &) {
         return print_text(app.help());
     } catch (const CLI::CallForAllHelp &) {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "escape_name.h"
@@ -44,19 +45,20 @@ bool Output::divert_library(bool capture, std::string &reason) {
         ::close(own);
         return false;
     }
-    int target = -1;
-    if (capture) {
-        capture_ = std::tmpfile();
-        target = capture_ ? ::fileno(capture_) : -1;
-    } else {
-        target = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
-    }
+    // The library's lines are read back from memory, which needs no file
+    // system: a full or read-only /tmp does not stop the tool.
+    const int target = capture ? ::memfd_create("vekimager-util library output", MFD_CLOEXEC)
+                               : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
     if (target < 0 || ::dup2(target, STDOUT_FILENO) < 0) {
-        reason = std::string(capture ? "temporary file" : "/dev/null") + ": " + std::strerror(errno);
+        reason = std::string(capture ? "memory file" : "/dev/null") + ": " + std::strerror(errno);
+        if (target >= 0)
+            ::close(target);
         std::fclose(out);
         return false;
     }
-    if (!capture)
+    if (capture)
+        capture_ = target;
+    else
         ::close(target);
     out_ = out;
     return true;
@@ -64,9 +66,14 @@ bool Output::divert_library(bool capture, std::string &reason) {
 
 bool Output::capture_text(std::string &text) {
     text.clear();
-    if (std::fflush(stdout) != 0)
+    if (std::fflush(stdout) != 0) {
+        // The caller reports it for the item; it is no error of stdout's.
+        const int error = errno;
+        std::clearerr(stdout);
+        errno = error;
         return false;
-    const int fd = ::fileno(capture_);
+    }
+    const int fd = capture_;
     char buf[4096];
     for (off_t at = 0;;) {
         const ssize_t n = ::pread(fd, buf, sizeof buf, at);
