@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <cstdio>
@@ -29,11 +30,18 @@ TimeLine parse_time_line(const std::string &line) {
 }
 
 TEST(PrintTime, WritesOneTimeLineAndReturnsItsLength) {
-    const long long before = static_cast<long long>(std::time(nullptr));
+    // Bracketed by the clock the library reads: time() may read a coarser
+    // one, a tick behind it at the turn of a second.
+    const auto now = [] {
+        struct timeval tv = {};
+        gettimeofday(&tv, nullptr);
+        return static_cast<long long>(tv.tv_sec);
+    };
+    const long long before = now();
     CaptureStdout capture;
     const int32_t result = print_time();
     const std::string out = capture.take();
-    const long long after = static_cast<long long>(std::time(nullptr));
+    const long long after = now();
 
     EXPECT_EQ(result, static_cast<int32_t>(out.size()));
     const TimeLine t = parse_time_line(out);

@@ -43,8 +43,8 @@ struct ToolIo {
     // NAME=VALUE settings for the tool's environment (under an emulator,
     // given to it with -E, so that only the tool sees them).
     std::vector<std::string> env;
-    // The tool sees an empty, read-only /tmp, in a mount namespace of its
-    // own; where that cannot be set up (not root) the run ends with 125.
+    // The tool sees /tmp read-only, in a mount namespace of its own; where
+    // that cannot be set up (not root) the run ends with 125.
     bool read_only_tmp = false;
     // Called with the tool's process id while it runs, before the wait.
     std::function<void(pid_t)> while_running;
@@ -105,9 +105,11 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
         if (::close_range(3, ~0U, 0) != 0)
             for (int fd = 3; fd < 1024; ++fd)
                 ::close(fd);
-        if (io.read_only_tmp && (::unshare(CLONE_NEWNS) != 0 ||
-                                 ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
-                                 ::mount("none", "/tmp", "tmpfs", MS_RDONLY, nullptr) != 0))
+        // /tmp stays as it is, read-only: the tool itself may be built there.
+        if (io.read_only_tmp &&
+            (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+             ::mount("/tmp", "/tmp", nullptr, MS_BIND | MS_REC, nullptr) != 0 ||
+             ::mount(nullptr, "/tmp", nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0))
             std::_Exit(125);
         for (const auto &[resource, value] : io.limits) {
             const struct rlimit limit = {value, value};
