@@ -46,7 +46,7 @@ expect() {
     fi
 }
 
-top='--brief|--help|--version|-h'
+top='--|--brief|--help|--version|-h'
 subs='crc|hash|size|time'
 files='-dash.bin|a.bin|ab.txt|space name.bin|sub'
 crc_options='--|--brief|--check|--help|-c|-h'

@@ -180,6 +180,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "44344  chromatix_cpp_type  cpp\n", "", 0},
         ToolCase{"double_dash_before_no_subcommand", {"--", "x"}, "", "",
                  "vekimager-util: unknown subcommand \"x\"\n" + kUsage, 2},
+        ToolCase{"second_double_dash_is_no_subcommand", {"--", "--", "size", "a"}, "", "",
+                 "vekimager-util: unknown subcommand \"--\"\n" + kUsage, 2},
+        // Only hash takes a negative number without "--"; elsewhere -1 is an option.
+        ToolCase{"digit_option_in_size", {"size", "-1x"}, "", "", "vekimager-util: size: unknown option \"-1\"\n" + kSizeUsage, 2},
+        ToolCase{"dash_in_a_group", {"crc", "-c-", "l"}, "", "", "vekimager-util: crc: unknown option \"-c-\"\n" + kCrcUsage, 2},
         ToolCase{"size_short_b_is_not_brief", {"size", "-b", "cpp"}, "", "",
                  "vekimager-util: size: unknown option \"-b\"\n" + kSizeUsage, 2},
         ToolCase{"size_version", {"size", "--version"}, "", "",
@@ -393,6 +398,19 @@ TEST(ToolTime, WorksWithAReadOnlyTmp) {
             << run.out;
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
+    }
+}
+
+// ulimit -f 0: the library's line is read back through no file, so the
+// file-size limit (and its SIGXFSZ) does not touch it.
+TEST(ToolTime, WorksUnderAFileSizeLimitOfZero) {
+    for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
+        ToolIo io;
+        io.stdout_path = "/dev/null";
+        io.limits = {{RLIMIT_FSIZE, 0}};
+        const ToolRun run = run_tool(args, io);
+        EXPECT_EQ(run.err, "") << args[0];
+        EXPECT_EQ(run.status, 0) << args[0];
     }
 }
 

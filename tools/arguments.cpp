@@ -31,6 +31,8 @@ std::optional<std::string> option_error(const CLI::App &context, const std::stri
     // Short flags, alone or grouped (-cw).
     for (size_t at = 1; at < arg.size(); ++at) {
         const std::string flag = std::string("-") + arg[at];
+        if (arg[at] == '-')
+            return "unknown option \"" + shown(arg) + "\"";  // not "--", which ends the options
         if (!is_flag(context, flag))
             return "unknown option \"" + shown(flag) + "\"";
         if (at + 1 < arg.size() && arg[at + 1] == '=')
@@ -54,12 +56,13 @@ Arguments split_arguments(const CLI::App &app, int argc, char **argv) {
             }
             if (i + 1 < argc && subcommand_named(app, argv[i + 1]) != nullptr)
                 continue;
-            // No subcommand follows: CLI11 finds what is wrong.
-            out.parsed.insert(out.parsed.end(), argv + i, argv + argc);
+            if (!out.error)
+                out.error = i + 1 < argc ? "unknown subcommand \"" + shown(argv[i + 1]) + "\"" : "missing subcommand";
             break;
         }
-        // "-" is an item, and so is a negative number.
-        const bool option = arg.size() > 1 && arg[0] == '-' && !std::isdigit(static_cast<unsigned char>(arg[1]));
+        // "-" is an item, and so is a negative number for hash.
+        const bool option = arg.size() > 1 && arg[0] == '-' &&
+                            !(context->get_name() == "hash" && std::isdigit(static_cast<unsigned char>(arg[1])));
         if (option && !out.error) {
             out.error = option_error(*context, arg);
             out.error_in = context == &app ? nullptr : context;

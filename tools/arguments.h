@@ -26,7 +26,8 @@ struct Arguments {
 // CLI11 would accept them: a flag given a value ("--brief=0" would mean no
 // --brief), and a group of short flags holding an unknown letter ("-hx"
 // would show the help). A "--" just before the subcommand's name is
-// dropped, so that "-- size a" is "size a".
+// dropped, so that "-- size a" is "size a". Only hash takes "-1" as an item
+// (a negative number) without a "--".
 Arguments split_arguments(const CLI::App &app, int argc, char **argv);
 
 #endif

@@ -124,7 +124,7 @@ int run(int argc, char **argv) {
     crc->add_flag("-c,--check", check_mode, "Read CRC lines (crc --brief output) and check each file");
     const CLI::Option *quiet = crc->add_flag("--quiet", check.quiet, "With --check: no line for a file that matched");
     const CLI::Option *status_only =
-        crc->add_flag("--status", check.status, "With --check: no output; the exit status tells");
+        crc->add_flag("--status", check.status, "With --check: no result lines or warnings (only why a file could not be read); the exit status tells");
     crc->add_flag("--strict", check.strict, "With --check: a badly formed line fails the check");
     const CLI::Option *warn = crc->add_flag("-w,--warn", check.warn, "With --check: name each badly formed line");
     crc->add_flag("--ignore-missing", check.ignore_missing, "With --check: skip files that do not exist");

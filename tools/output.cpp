@@ -4,7 +4,6 @@
 #include <cstring>
 
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include "escape_name.h"
@@ -45,21 +44,26 @@ bool Output::divert_library(bool capture, std::string &reason) {
         ::close(own);
         return false;
     }
-    // The library's lines are read back from memory, which needs no file
-    // system: a full or read-only /tmp does not stop the tool.
-    const int target = capture ? ::memfd_create("vekimager-util library output", MFD_CLOEXEC)
-                               : ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    // The library's lines are read back through a pipe: no file system
+    // (a full or read-only /tmp) and no file-size limit stands in the way.
+    // Both ends are non-blocking, so a pipe filled past its capacity fails
+    // the write instead of stopping the tool; a line or two never fills it.
+    int target = -1;
+    if (capture) {
+        int ends[2];
+        if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) == 0) {
+            capture_ = ends[0];
+            target = ends[1];
+        }
+    } else {
+        target = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+    }
     if (target < 0 || ::dup2(target, STDOUT_FILENO) < 0) {
-        reason = std::string(capture ? "memory file" : "/dev/null") + ": " + std::strerror(errno);
-        if (target >= 0)
-            ::close(target);
+        reason = std::string(capture ? "pipe" : "/dev/null") + ": " + std::strerror(errno);
         std::fclose(out);
         return false;
     }
-    if (capture)
-        capture_ = target;
-    else
-        ::close(target);
+    ::close(target);
     out_ = out;
     return true;
 }
@@ -73,18 +77,18 @@ bool Output::capture_text(std::string &text) {
         errno = error;
         return false;
     }
-    const int fd = capture_;
     char buf[4096];
-    for (off_t at = 0;;) {
-        const ssize_t n = ::pread(fd, buf, sizeof buf, at);
-        if (n < 0)
-            return false;
-        if (n == 0)
-            break;
-        text.append(buf, static_cast<size_t>(n));
-        at += n;
+    for (;;) {
+        const ssize_t n = ::read(capture_, buf, sizeof buf);
+        if (n > 0) {
+            text.append(buf, static_cast<size_t>(n));
+        } else if (n < 0 && errno == EINTR) {
+            continue;
+        } else {
+            // Drained: all the library wrote is here.
+            return n < 0 && errno == EAGAIN;
+        }
     }
-    return ::ftruncate(fd, 0) == 0 && ::lseek(fd, 0, SEEK_SET) == 0;
 }
 
 void Output::note_errors() {

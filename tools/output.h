@@ -17,7 +17,7 @@ public:
     static void hold_standard_descriptors();
 
     // Until divert_library, the tool's lines go to C stdout. After it, C
-    // stdout goes to /dev/null, or with CAPTURE to a memory file that
+    // stdout goes to /dev/null, or with CAPTURE to a pipe that
     // capture_text() reads back; the tool's lines to a dup of fd 1. False,
     // with REASON naming what could not be opened, when that fails.
     bool divert_library(bool capture, std::string &reason);
@@ -36,7 +36,7 @@ public:
 
 private:
     std::FILE *out_ = stdout;
-    int capture_ = -1;  // the memory file the library's lines go to
+    int capture_ = -1;  // the read end of the pipe the library's lines go to
     int write_errno_ = 0;
 };
 
