@@ -8,7 +8,6 @@
 #include "commands.h"
 #include "escape_name.h"
 #include "file_crc.h"
-#include "line_reader.h"
 
 namespace {
 
@@ -89,21 +88,10 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
     // As sha1sum names it in messages.
     const std::string where = is_stdin ? "standard input" : shown(list);
     Counts counts;
-    LineReader lines(in);
-    std::string_view text;
-    bool lines_lost = false;
-    for (unsigned long number = 1;; ++number) {
-        const LineReader::Got got = lines.next(text);
-        if (got == LineReader::Got::end)
-            break;
-        if (got == LineReader::Got::too_long) {
-            // Its file is unknown; the list fails, the other lines go on.
-            complain(out, where, std::to_string(number) + ": " + std::strerror(lines.error()));
-            lines_lost = true;
-            continue;
-        }
+    bool lines_lost = false;  // a line too long for memory: its file is unknown, the list fails
+    const bool read = for_each_line(out, in, where, lines_lost, [&](std::string_view text, unsigned long number) {
         if (text.empty() || text.front() == '#')
-            continue;
+            return;
         const std::optional<CheckLine> line = parse_check_line(text);
         // A list on standard input cannot also name standard input as a file
         // to check: that read would take the rest of the list. sha1sum
@@ -112,17 +100,14 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
             ++counts.bad_lines;
             if (options.warn)
                 complain(out, where, std::to_string(number) + ": improperly formatted CRC checksum line");
-            continue;
+            return;
         }
         ++counts.good_lines;
         check_one(out, options, *line, counts);
         out.note_errors();
-    }
-    const int read_error = lines.error();
-    if (read_error != 0) {
-        complain(out, where, std::strerror(read_error));
+    });
+    if (!read)
         return false;
-    }
 
     if (counts.good_lines == 0) {
         complain(out, where, "no properly formatted checksum lines found");

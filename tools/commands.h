@@ -3,6 +3,7 @@
 #ifndef VEKIMAGER_TOOLS_COMMANDS_H
 #define VEKIMAGER_TOOLS_COMMANDS_H
 
+#include <cstdio>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -32,6 +33,13 @@ int run_hash(Output &out, const std::vector<std::string> &numbers);
 // others. Returns 0, or 1 if any item or the reading of stdin failed.
 int for_each_item(Output &out, const std::vector<std::string> &args,
                   const std::function<bool(std::string_view)> &each);
+
+// Runs EACH on every line of IN (without its line feed) with its number,
+// from 1. A line too long for memory is named on stderr as "WHERE: N:
+// REASON" and skipped, with LINES_LOST set; the lines after it go on. False
+// when reading failed, named as "WHERE: REASON".
+bool for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lines_lost,
+                   const std::function<void(std::string_view, unsigned long)> &each);
 
 // Runs EACH on ITEM; an exception from it (no memory, above all) makes the
 // item fail with the exception's reason. False when the item failed.

@@ -1,4 +1,4 @@
-// Running items one at a time, each failing alone.
+// Running items one at a time, each failing alone, and the lines of a stream.
 #include <cerrno>
 #include <cstring>
 #include <new>
@@ -18,6 +18,27 @@ bool guard_item(Output &out, std::string_view item, const std::function<bool()> 
     return false;
 }
 
+bool for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lines_lost,
+                   const std::function<void(std::string_view, unsigned long)> &each) {
+    LineReader lines(in);
+    std::string_view line;
+    for (unsigned long number = 1;; ++number) {
+        const LineReader::Got got = lines.next(line);
+        if (got == LineReader::Got::end)
+            break;
+        if (got == LineReader::Got::too_long) {
+            complain(out, where, std::to_string(number) + ": " + std::strerror(lines.error()));
+            lines_lost = true;
+            continue;
+        }
+        each(line, number);
+    }
+    if (lines.error() == 0)
+        return true;
+    complain(out, where, std::strerror(lines.error()));
+    return false;
+}
+
 int for_each_item(Output &out, const std::vector<std::string> &args,
                   const std::function<bool(std::string_view)> &each) {
     int status = 0;
@@ -29,25 +50,15 @@ int for_each_item(Output &out, const std::vector<std::string> &args,
             continue;
         }
         const bool read = guard_item(out, "-", [&] {
-            LineReader lines(stdin);
-            std::string_view line;
-            for (unsigned long number = 1;; ++number) {
-                const LineReader::Got got = lines.next(line);
-                if (got == LineReader::Got::end)
-                    break;
-                if (got == LineReader::Got::too_long) {
-                    complain(out, "-", std::to_string(number) + ": " + std::strerror(lines.error()));
-                    status = kExitItemFailed;
-                    continue;
-                }
+            bool lines_lost = false;
+            const bool done = for_each_line(out, stdin, "-", lines_lost, [&](std::string_view line, unsigned long) {
                 if (!guard_item(out, line, [&] { return each(line); }))
                     status = kExitItemFailed;
                 out.note_errors();
-            }
-            if (lines.error() == 0)
-                return true;
-            complain(out, "-", std::strerror(lines.error()));
-            return false;
+            });
+            if (lines_lost)
+                status = kExitItemFailed;
+            return done;
         });
         if (!read)
             status = kExitItemFailed;
