@@ -83,22 +83,6 @@ std::string lower_first(std::string text) {
     return text;
 }
 
-// The first argument CLI11 could not place, or null. OPTIONS_ENDED tells
-// whether it is a plain argument: not an option, or after a "--" (which
-// CLI11 sometimes keeps among these and sometimes drops).
-const std::string *first_extra(const std::vector<std::string> &extras, int argc, char **argv,
-                               bool &options_ended) {
-    for (const std::string &arg : extras) {
-        if (arg == "--")
-            continue;
-        options_ended = arg.size() < 2 || arg[0] != '-';
-        for (int i = 1; i < argc && argv[i] != arg; ++i)
-            options_ended = options_ended || std::strcmp(argv[i], "--") == 0;
-        return &arg;
-    }
-    return nullptr;
-}
-
 int run(int argc, char **argv) {
     CLI::App app{"Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.", kProgram};
     // Before the subcommands are added, which take it over.
@@ -157,22 +141,22 @@ int run(int argc, char **argv) {
         return usage_error(sub, lower_first(e.what()));
     }
 
+    // Every option was checked above, so what CLI11 could not place is a
+    // word: at top level one that names no subcommand, in a subcommand an
+    // argument it does not take.
     const std::vector<CLI::App *> chosen = app.get_subcommands();
-    bool options_ended = false;
     const std::vector<std::string> top_extras = app.remaining();
-    // What stands before the subcommand is the tool's own, even where the
-    // subcommand has an option of that name.
-    if (const std::string *bad = first_extra(top_extras, argc, argv, options_ended))
-        return usage_error(nullptr, (options_ended ? "unknown subcommand \"" : "unknown option \"") + shown(*bad) + "\"");
+    if (!top_extras.empty())
+        return usage_error(nullptr, "unknown subcommand \"" + shown(top_extras[0]) + "\"");
     if (chosen.empty())
         return usage_error(nullptr, "missing subcommand");
     sub = chosen[0];
     const std::vector<std::string> sub_extras = sub->remaining();
-    if (const std::string *bad = first_extra(sub_extras, argc, argv, options_ended))
-        return usage_error(sub, (options_ended ? "unexpected argument \"" : "unknown option \"") + shown(*bad) + "\"");
-    std::vector<std::string> &items = sub == size ? names : sub == hash ? numbers : files;
+    if (!sub_extras.empty())
+        return usage_error(sub, "unexpected argument \"" + shown(sub_extras[0]) + "\"");
     if (sub == time && !after_options.empty())
         return usage_error(sub, "unexpected argument \"" + shown(after_options[0]) + "\"");
+    std::vector<std::string> &items = sub == size ? names : sub == hash ? numbers : files;
     items.insert(items.end(), after_options.begin(), after_options.end());
     if (sub == size && names.empty())
         return usage_error(sub, "missing NAME");
