@@ -19,7 +19,8 @@ sed -n 's/^\$ //p' "$work/expected" >"$work/commands"
 
 cp -r "$source_dir/samples" "$work/samples"
 cd "$work"
-PATH="$tool_dir:$PATH" bash -c '
+# TMPDIR: the transcript's scratch files stay in this run's own folder.
+PATH="$tool_dir:$PATH" TMPDIR="$work" bash -c '
   status=0
   while IFS= read -r command <&3; do
     printf "\$ %s\n" "$command"
