@@ -360,6 +360,27 @@ ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &
     return run_tool(args, io);
 }
 
+// libcrypto's SHA1 fails: generateHash writes nothing and cannot say so;
+// no digest may be shown for it, with or without --brief.
+TEST(ToolHash, FailedDigestFailsTheItem) {
+    for (const bool brief : {false, true}) {
+        ToolIo io;
+        io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_SHA1_PATH};
+#ifdef VEKIMAGER_TOOL_SANITIZED
+        const char *asan = std::getenv("ASAN_OPTIONS");
+        io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+#endif
+        std::vector<std::string> args = {"hash", "0", "-1"};
+        if (brief)
+            args.insert(args.begin(), "--brief");
+        const ToolRun run = run_tool(args, io);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vekimager-util: \"0\": the library could not compute the digest\n"
+                           "vekimager-util: \"-1\": the library could not compute the digest\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 TEST(ToolTime, BriefFailsOnTheLibrarysFailureLine) {
     const ToolRun run = run_with_clock({"time", "--brief"}, "fail");
     EXPECT_EQ(run.out, "");
