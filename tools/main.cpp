@@ -214,6 +214,7 @@ int run(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     Output::hold_standard_descriptors();
+    Output::buffer_stdout_by_terminal();
     // Nothing may end the tool with an abort: whatever escapes the items
     // (no memory while parsing the command line, say) is one more failure.
     try {

@@ -26,6 +26,36 @@ void Output::hold_standard_descriptors() {
     }
 }
 
+void Output::buffer_stdout_by_terminal() {
+    if (::isatty(STDOUT_FILENO))
+        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
+}
+
+int Output::hide_library() {
+    if (out_ != stdout || shown_ >= 0)
+        return 0;
+    if (hidden_ < 0 && (hidden_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC)) < 0)
+        return errno;
+    std::fflush(stdout);
+    if ((shown_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3)) < 0 || ::dup2(hidden_, STDOUT_FILENO) < 0) {
+        const int error = errno;
+        if (shown_ >= 0)
+            ::close(shown_);
+        shown_ = -1;
+        return error;
+    }
+    return 0;
+}
+
+void Output::show_library() {
+    if (shown_ < 0)
+        return;
+    std::fflush(stdout);
+    ::dup2(shown_, STDOUT_FILENO);
+    ::close(shown_);
+    shown_ = -1;
+}
+
 bool Output::divert_library(bool capture, std::string &reason) {
     std::fflush(stdout);
     const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);

@@ -15,6 +15,10 @@ public:
     // Makes sure descriptors 0 to 2 are open, so that no file the tool opens
     // takes their place (a closed one still fails every read or write).
     static void hold_standard_descriptors();
+    // glibc picks C stdout's buffering at its first write, by what descriptor
+    // 1 is then: one made while hide_library() points it at /dev/null would
+    // leave a terminal fully buffered. Decided here, at start-up, instead.
+    static void buffer_stdout_by_terminal();
 
     // Until divert_library, the tool's lines go to C stdout. After it, C
     // stdout goes to /dev/null, or with CAPTURE to a pipe that
@@ -23,6 +27,14 @@ public:
     bool divert_library(bool capture, std::string &reason);
 
     std::FILE *stream() const { return out_; }
+
+    // Until show_library(), the library's lines go to /dev/null rather than
+    // to the tool's standard output (without divert_library, where they are
+    // not already kept off it); C stdout is flushed before each switch, so
+    // what it held before goes out and what it takes in between does not.
+    // Returns 0, or the errno of what could not be opened.
+    int hide_library();
+    void show_library();
 
     // Everything the library has written to C stdout since the last call,
     // when capturing. False when it cannot be read back.
@@ -37,6 +49,8 @@ public:
 private:
     std::FILE *out_ = stdout;
     int capture_ = -1;  // the read end of the pipe the library's lines go to
+    int shown_ = -1;    // while hidden: descriptor 1 as it was
+    int hidden_ = -1;   // /dev/null, kept open once needed
     int write_errno_ = 0;
 };
 
