@@ -16,12 +16,15 @@ namespace {
 // CRC-16/ARC has no final exclusive or and starts from 0, so with R the CRC
 // of the bytes so far, the CRC of them and a piece P of two bytes or more is
 // getCRC16 of P with R's low byte folded into P's first byte and its high
-// byte into the second. Every piece after the first is kept that long.
-constexpr size_t kHeld = 2;
-// Room ahead of the buffer for the bytes held back from the last piece
-// (kHeld, one more when only one byte came after them), kept aligned.
+// byte into the second.
+constexpr size_t kShortest = 2;  // the shortest piece that can follow another
+// Held back from each piece, so that the last one, these bytes and whatever
+// the reads after them bring, is never shorter.
+constexpr size_t kHeld = kShortest;
+// Room ahead of the buffer for the bytes held back (kHeld, or all of a
+// pending piece too short to call on), the buffer kept aligned.
 constexpr size_t kLead = 64;
-static_assert(kLead >= kHeld + 1);
+static_assert(kLead >= kHeld + kShortest - 1);
 
 alignas(64) uint8_t storage[kLead + kReadSize];
 uint8_t *const buffer = storage + kLead;
@@ -82,8 +85,9 @@ FileCrc failure(int code) {
     return result;
 }
 
-// A regular file that now ends before END, where it ended when opened, was
-// cut short while it was read; a sysfs file says 4096 bytes and holds fewer.
+// A regular file that now ends before END, where it ended when it was
+// first read, was cut short while it was read; a sysfs file says 4096 bytes
+// and holds fewer.
 bool shrank(int fd, bool is_stdin, uint64_t read, off_t end) {
     const off_t position = is_stdin ? ::lseek(fd, 0, SEEK_CUR) : static_cast<off_t>(read);
     struct stat st;
@@ -97,9 +101,6 @@ FileCrc file_crc(const std::string &path, Output &out) {
     Fd fd(is_stdin ? STDIN_FILENO : ::open(path.c_str(), O_RDONLY | O_CLOEXEC), !is_stdin);
     if (fd.get() < 0)
         return failure(errno);
-    struct stat st;
-    if (::fstat(fd.get(), &st) != 0)
-        return failure(errno);
 
     Hidden hidden(out);
     uint16_t crc = 0;
@@ -107,6 +108,11 @@ FileCrc file_crc(const std::string &path, Output &out) {
     size_t held = 0;    // bytes ahead of the buffer, not in a call yet
     size_t filled = 0;  // bytes in the buffer, not in a call yet
     bool waited = false;
+    // A file that ends within the first read has been read whole, whatever
+    // becomes of it after; a longer regular file must still end where it
+    // did when that read filled the buffer.
+    bool sized = false;
+    off_t end = -1;
     for (;;) {
         const ssize_t n = ::read(fd.get(), buffer + filled, kReadSize - filled);
         if (n < 0 && errno == EINTR)
@@ -117,6 +123,14 @@ FileCrc file_crc(const std::string &path, Output &out) {
             break;
         filled += static_cast<size_t>(n);
         total += static_cast<uint64_t>(n);
+        if (!sized && filled == kReadSize) {
+            sized = true;
+            struct stat st;
+            if (::fstat(fd.get(), &st) != 0)
+                return failure(errno);
+            if (S_ISREG(st.st_mode))
+                end = st.st_size;
+        }
         // A file that fits the buffer is read whole and takes one call, with
         // nothing hidden: only its end, the next read, is waited for.
         if (!waited && filled < kReadSize) {
@@ -126,8 +140,8 @@ FileCrc file_crc(const std::string &path, Output &out) {
         waited = true;
         uint8_t *const start = buffer - held;
         const size_t pending = held + filled;
-        if (pending < kHeld + kHeld) {
-            // A piece now would be shorter than kHeld: all of it waits.
+        if (pending < kHeld + kShortest) {
+            // A piece now would be too short: all of it waits.
             std::memmove(buffer - pending, start, pending);
             held = pending;
             filled = 0;
@@ -142,8 +156,7 @@ FileCrc file_crc(const std::string &path, Output &out) {
         held = kHeld;
         filled = 0;
     }
-    if (S_ISREG(st.st_mode) && total < static_cast<uint64_t>(st.st_size) &&
-        shrank(fd.get(), is_stdin, total, st.st_size)) {
+    if (end >= 0 && total < static_cast<uint64_t>(end) && shrank(fd.get(), is_stdin, total, end)) {
         FileCrc result;
         result.error = "the file shrank while it was read";
         return result;
