@@ -92,6 +92,38 @@ TEST(ToolMemory, GibibyteOnAPipeInAFixedAddressSpace) {
     EXPECT_EQ(run.status, 0);
 }
 
+// crc /dev/zero, in a 64 MiB address space, runs until it is stopped, as
+// sha1sum /dev/zero does: a second of it is some hundreds of MiB, and then
+// the signal ends it with nothing printed.
+TEST(ToolMemory, EndlessDeviceRunsUntilStopped) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    ToolIo io = limited(RLIMIT_AS, 64 * kMiB);
+    io.while_running = [](pid_t pid) {
+        ::sleep(1);
+        ::kill(pid, SIGTERM);
+    };
+    const ToolRun run = run_tool({"crc", "/dev/zero"}, io);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 128 + SIGTERM);
+
+    std::fflush(nullptr);
+    const pid_t peer = ::fork();
+    if (peer == 0) {
+        const struct rlimit limit = {64 * kMiB, 64 * kMiB};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        ::execlp("sha1sum", "sha1sum", "/dev/zero", static_cast<char *>(nullptr));
+        std::_Exit(127);
+    }
+    ::sleep(1);
+    ::kill(peer, SIGTERM);
+    int status = 0;
+    ::waitpid(peer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "sha1sum: " << status;
+}
+
 // ulimit -n 4: no descriptor is left for where the library's lines go. The
 // message names what could not be opened; nothing was written, so it is no
 // write error.
