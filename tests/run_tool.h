@@ -52,6 +52,11 @@ struct ToolIo {
     bool read_only_tmp = false;
     // Called with the tool's process id while it runs, before the wait.
     std::function<void(pid_t)> while_running;
+    // The folder it runs in (this process's when null).
+    const char *cwd = nullptr;
+    // Another program to run in the tool's place, natively, from PATH (a
+    // peer such as sha1sum, given the same input).
+    const char *program = nullptr;
 };
 
 inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) {
@@ -69,7 +74,7 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
     }
 
     std::vector<std::string> argv_text;
-    const bool emulated = std::string(VEKIMAGER_TOOL_EMULATOR) != "";
+    const bool emulated = io.program == nullptr && std::string(VEKIMAGER_TOOL_EMULATOR) != "";
     if (emulated) {
         argv_text.push_back(VEKIMAGER_TOOL_EMULATOR);
         for (const std::string &setting : io.env) {
@@ -77,7 +82,7 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
             argv_text.push_back(setting);
         }
     }
-    argv_text.push_back(VEKIMAGER_TOOL_PATH);
+    argv_text.push_back(io.program != nullptr ? io.program : VEKIMAGER_TOOL_PATH);
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (std::string &a : argv_text)
@@ -123,6 +128,8 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
             if (::setrlimit(resource, &limit) != 0)
                 std::_Exit(126);
         }
+        if (io.cwd != nullptr && ::chdir(io.cwd) != 0)
+            std::_Exit(124);
         if (!emulated)
             for (const std::string &setting : io.env)
                 ::putenv(const_cast<char *>(setting.c_str()));

@@ -203,10 +203,7 @@ int run(int argc, char **argv) {
     else if (sub == hash)
         status = run_hash(out, numbers);
 
-    if (!out.finish(reason)) {
-        std::fprintf(stderr, "%s: write error: %s\n", kProgram, reason.c_str());
-        return kExitItemFailed;
-    }
+    out.finish();
     return status;
 }
 
@@ -214,11 +211,15 @@ int run(int argc, char **argv) {
 
 int main(int argc, char **argv) {
     Output::hold_standard_descriptors();
-    Output::buffer_stdout_by_terminal();
+    // Each line is written whole, as by sha1sum, so that runs side by side
+    // on one pipe never tear one another's lines.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Nothing may end the tool with an abort: whatever escapes the items
     // (no memory while parsing the command line, say) is one more failure.
     try {
         return run(argc, argv);
+    } catch (const WriteError &e) {
+        std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(e.error));
     } catch (const std::bad_alloc &) {
         std::fprintf(stderr, "%s: %s\n", kProgram, std::strerror(ENOMEM));
     } catch (const std::exception &e) {

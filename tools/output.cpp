@@ -26,11 +26,6 @@ void Output::hold_standard_descriptors() {
     }
 }
 
-void Output::buffer_stdout_by_terminal() {
-    if (::isatty(STDOUT_FILENO))
-        std::setvbuf(stdout, nullptr, _IOLBF, BUFSIZ);
-}
-
 int Output::hide_library() {
     if (out_ != stdout || shown_ >= 0)
         return 0;
@@ -94,6 +89,9 @@ bool Output::divert_library(bool capture, std::string &reason) {
         return false;
     }
     ::close(target);
+    // Each line is written whole, so that runs side by side on one pipe
+    // never tear one another's lines.
+    std::setvbuf(out, nullptr, _IOLBF, 0);
     out_ = out;
     return true;
 }
@@ -121,19 +119,16 @@ bool Output::capture_text(std::string &text) {
     }
 }
 
-void Output::note_errors() {
-    if (write_errno_ == 0 && (std::ferror(out_) || std::ferror(stdout)))
-        write_errno_ = errno != 0 ? errno : EIO;
+void Output::check_written() {
+    if (std::ferror(out_) || std::ferror(stdout))
+        throw WriteError{errno != 0 ? errno : EIO};
 }
 
-bool Output::finish(std::string &reason) {
-    note_errors();
+void Output::finish() {
     errno = 0;
-    const bool flushed = std::fflush(stdout) == 0 && (out_ == stdout || std::fflush(out_) == 0);
-    if (flushed && write_errno_ == 0 && !std::ferror(out_) && !std::ferror(stdout))
-        return true;
-    reason = std::strerror(write_errno_ != 0 ? write_errno_ : errno != 0 ? errno : EIO);
-    return false;
+    if (std::fflush(stdout) != 0 || (out_ != stdout && std::fflush(out_) != 0))
+        throw WriteError{errno != 0 ? errno : EIO};
+    check_written();
 }
 
 std::string shown(std::string_view name) {

@@ -15,10 +15,6 @@ public:
     // Makes sure descriptors 0 to 2 are open, so that no file the tool opens
     // takes their place (a closed one still fails every read or write).
     static void hold_standard_descriptors();
-    // glibc picks C stdout's buffering at its first write, by what descriptor
-    // 1 is then: one made while hide_library() points it at /dev/null would
-    // leave a terminal fully buffered. Decided here, at start-up, instead.
-    static void buffer_stdout_by_terminal();
 
     // Until divert_library, the tool's lines go to C stdout. After it, C
     // stdout goes to /dev/null, or with CAPTURE to a pipe that
@@ -40,18 +36,23 @@ public:
     // when capturing. False when it cannot be read back.
     bool capture_text(std::string &text);
 
-    // Records the first write error of the tool's stream or C stdout, so
-    // that the reason survives until finish().
-    void note_errors();
-    // Flushes both streams; false on any write error, with its reason.
-    bool finish(std::string &reason);
+    // Throws WriteError when the tool's stream or C stdout has failed a
+    // write: what is left of the run could not be shown either.
+    void check_written();
+    // Flushes both streams; throws WriteError on any write error.
+    void finish();
 
 private:
     std::FILE *out_ = stdout;
     int capture_ = -1;  // the read end of the pipe the library's lines go to
     int shown_ = -1;    // while hidden: descriptor 1 as it was
     int hidden_ = -1;   // /dev/null, kept open once needed
-    int write_errno_ = 0;
+};
+
+// Standard output failed: the run ends with "write error: REASON". Not a
+// std::exception, so that no item's guard takes it for the item's failure.
+struct WriteError {
+    int error;  // errno
 };
 
 // Escapes a name for a message on stderr: as escape_name, and any other
