@@ -194,21 +194,23 @@ INSTANTIATE_TEST_SUITE_P(
                      "vekimager-util: WARNING: 1 line is improperly formatted\n"}),
     [](const ::testing::TestParamInfo<LongLineCase> &info) { return info.param.label; });
 
-// Past 2147483647 bytes, the most one getCRC16 call takes, and under
-// ulimit -v 65536 where limits reach the tool: a sparse file with data at
-// both ends. Zero bytes turn the register through a cycle of 32767 (x has
+// Past 2147483647 bytes, the most one getCRC16 call takes, and past 3 GiB,
+// under ulimit -v 65536 where limits reach the tool: a sparse file with data
+// at both ends. Zero bytes turn the register through a cycle of 32767 (x has
 // that order modulo this CRC's polynomial), so the model needs only the
 // hole's length modulo 32767; the first check confirms the cycle.
-TEST(ToolMemory, PastTwoGibibytes) {
+class PastTwoGibibytes : public ::testing::TestWithParam<long long> {};
+
+TEST_P(PastTwoGibibytes, SparseFileWithDataAtItsEnd) {
     const std::string head = "123456789", tail = "vekimager";
-    const long long size = 2147483648LL + static_cast<long long>(tail.size());
+    const long long size = GetParam() + static_cast<long long>(tail.size());
     const long long hole = size - static_cast<long long>(head.size() + tail.size());
     const auto model_crc = [&](long long zeros) {
         const std::string bytes = head + std::string(static_cast<size_t>(zeros), '\0') + tail;
         return model::crc16_arc(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
     };
     ASSERT_EQ(model_crc(32767 + 5), model_crc(5));
-    const std::string path = ToolFiles::sparse("past2GiB.bin", size);
+    const std::string path = ToolFiles::sparse("past" + std::to_string(GetParam()) + ".bin", size);
     {
         std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
         file << head;
@@ -225,5 +227,8 @@ TEST(ToolMemory, PastTwoGibibytes) {
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }
+
+INSTANTIATE_TEST_SUITE_P(Sizes, PastTwoGibibytes, ::testing::Values(2147483648LL, 3 * 1024 * kMiB),
+                         [](const ::testing::TestParamInfo<long long> &info) { return std::to_string(info.param); });
 
 }  // namespace
