@@ -21,7 +21,13 @@ def hyperfine(commands, runs, shell, cwd):
                 "--export-json", out.name]
         if not shell:
             argv.append("-N")
-        subprocess.run(argv + commands, check=True, cwd=cwd, stdout=subprocess.DEVNULL)
+        # Its warnings about outliers are for a single run; the rounds and
+        # their spread are this script's answer to them.
+        run = subprocess.run(argv + commands, cwd=cwd, stdout=subprocess.DEVNULL, stderr=subprocess.PIPE,
+                             text=True)
+        if run.returncode != 0:
+            sys.stderr.write(run.stderr)
+            run.check_returncode()
         return [r["times"] for r in json.load(open(out.name))["results"]]
 
 

@@ -89,6 +89,9 @@ bool Output::divert_library(bool capture, std::string &reason) {
         return false;
     }
     ::close(target);
+    // No one sees the library's lines as they come (capture_text flushes
+    // before it reads them back): one write per buffer, not two per call.
+    std::setvbuf(stdout, nullptr, _IOFBF, 0);
     // Each line is written whole, so that runs side by side on one pipe
     // never tear one another's lines.
     std::setvbuf(out, nullptr, _IOLBF, 0);
