@@ -136,6 +136,26 @@ TEST(ToolMemory, NoDescriptorLeftForTheLibrarysLines) {
     EXPECT_EQ(run.status, 1);
 }
 
+// ulimit -n 4 and 5: a file of more than one read has no descriptor left
+// for /dev/null, or for descriptor 1 while the library's lines go there. It
+// fails with that reason before any line of its own; a file of one read
+// needs neither and still prints.
+class NoDescriptorToHideTheLines : public ::testing::TestWithParam<rlim_t> {};
+
+TEST_P(NoDescriptorToHideTheLines, FailsThatFileAlone) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    const std::string big = ToolFiles::sparse("two_reads.bin", 1 * kMiB);
+    const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", big, "@/check.bin"}),
+                                 limited(RLIMIT_NOFILE, static_cast<long long>(GetParam())));
+    EXPECT_EQ(run.out, expand("\ncrc is 47933\nbb3d  @/check.bin\n"));
+    EXPECT_EQ(run.err, "vekimager-util: " + big + ": Too many open files\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Limits, NoDescriptorToHideTheLines, ::testing::Values(4, 5),
+                         [](const ::testing::TestParamInfo<rlim_t> &info) { return std::to_string(info.param); });
+
 // A line too long for memory (100 MiB under a 64 MiB data limit) fails
 // alone: it is skipped to its line feed and named by its number, the lines
 // and items before and after it still count, and nothing aborts.

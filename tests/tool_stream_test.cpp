@@ -220,8 +220,9 @@ bool read_until(int fd, std::string &text, const std::string &wanted, std::chron
 
 // On a terminal (a pseudo-terminal of script(1)'s) each line shows as it
 // is done, even when the first write went to where the library's hidden
-// lines go: the file's lines and the message are there while the tool waits
-// for the terminal's input, and everything is in order.
+// lines go: the message and then the file's lines, with no message after
+// them to flush them, are there while the tool waits for the terminal's
+// input, and everything is in order.
 TEST(ToolStream, LinesShowOnATerminalAsTheyAreDone) {
     if (::system("script --version >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "no script(1) here";
@@ -229,7 +230,7 @@ TEST(ToolStream, LinesShowOnATerminalAsTheyAreDone) {
     ToolFiles::write("stream-terminal.bin", big);
     // No echo of what is typed and no carriage returns: the bytes as written.
     const std::string command = "stty -echo -onlcr && exec " + std::string(VEKIMAGER_TOOL_EMULATOR) + " " +
-                                VEKIMAGER_TOOL_PATH + " crc " + expand("@/stream-terminal.bin @/none.bin -");
+                                VEKIMAGER_TOOL_PATH + " crc " + expand("@/none.bin @/stream-terminal.bin -");
     int to_script[2], from_script[2];
     ASSERT_EQ(::pipe(to_script), 0);
     ASSERT_EQ(::pipe(from_script), 0);
@@ -246,8 +247,8 @@ TEST(ToolStream, LinesShowOnATerminalAsTheyAreDone) {
     }
     ::close(to_script[0]);
     ::close(from_script[1]);
-    const std::string before_input =
-        lines_of(big, expand("@/stream-terminal.bin"), false) + expand("vekimager-util: @/none.bin: No such file or directory\n");
+    const std::string before_input = expand("vekimager-util: @/none.bin: No such file or directory\n") +
+                                     lines_of(big, expand("@/stream-terminal.bin"), false);
     std::string text;
     EXPECT_TRUE(read_until(from_script[0], text, before_input, std::chrono::steady_clock::now() + std::chrono::seconds(30)))
         << "shown before the terminal's input: " << text;
