@@ -10,9 +10,7 @@
 #include <vector>
 
 #include "output.h"
-
-constexpr int kExitItemFailed = 1;
-constexpr int kExitUsage = 2;
+#include "program.h"
 
 struct CheckOptions {
     bool quiet = false;
