@@ -12,24 +12,9 @@
 #include "models.h"
 #include "run_tool.h"
 #include "tool_files.h"
+#include "tool_usage.h"
 
 namespace {
-
-const std::string kUsage =
-    "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n"
-    "       vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
-    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
-    "                          [--] [LIST...]\n"
-    "       vekimager-util [--brief] time [--brief]\n"
-    "       vekimager-util [--brief] hash [--brief] [--] NUMBER...\n"
-    "       vekimager-util --help | --version    (SUBCOMMAND --help for one subcommand)\n";
-const std::string kSizeUsage = "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n";
-const std::string kCrcUsage =
-    "usage: vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
-    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
-    "                          [--] [LIST...]\n";
-const std::string kTimeUsage = "usage: vekimager-util [--brief] time [--brief]\n";
-const std::string kHashUsage = "usage: vekimager-util [--brief] hash [--brief] [--] NUMBER...\n";
 
 const std::string kCheckLine = "\ncrc is 47933\n";
 const std::string kCppLines = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
