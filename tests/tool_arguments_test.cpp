@@ -79,7 +79,10 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"digit_after_a_letter_is_an_option", {"hash", "-h1"}, "", "",
                  "vekimager-util: hash: unknown option \"-1\"\n" + kHashUsage, 2},
         ToolCase{"help_in_a_group_after_a_number", {"hash", "-1h"}, "", "",
-                 "vekimager-util: \"-1h\": not a decimal number\n", 1}),
+                 "vekimager-util: \"-1h\": not a decimal number\n", 1},
+        // "=" takes a value from the letter before it; with none it is a letter.
+        ToolCase{"equals_sign_as_the_first_letter", {"size", "-=", "cpp"}, "", "",
+                 "vekimager-util: size: unknown option \"-=\"\n" + kSizeUsage, 2}),
     case_name);
 
 // --help and --version end the reading once their own loop is read without
