@@ -44,11 +44,9 @@ std::string option_problem(const Context &context, std::string_view word, int ba
         const std::string_view name = word.substr(2, word.find('=') - 2);
         std::string matches;
         int count = 0;
-        for (const OptionRule &rule : context.options) {
-            if (!name.empty() && std::string_view(rule.name).substr(0, name.size()) == name) {
+        for (const OptionRule &rule : context.options)
+            if (!name.empty() && std::string_view(rule.name).substr(0, name.size()) == name)
                 matches += std::string(count++ == 0 ? "" : ", ") + "--" + rule.name;
-            }
-        }
         if (count > 1)
             return "option " + quoted(word) + " is ambiguous (" + matches + ")";
         return "unknown option " + quoted(word);

@@ -52,7 +52,8 @@ bool operator==(const UsageError &a, const UsageError &b);
 // tool's options up to the subcommand, then the subcommand's, mixed with
 // its items in their order until "--" (with POSIXLY_CORRECT, until the
 // first item). Unambiguous abbreviations of long options are accepted.
-// Only hash takes a word starting with "-" and a digit as an item.
+// Only hash takes a word starting with "-" and a digit as an item. Uses
+// getopt_long's globals: one reading at a time.
 CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct);
 
 // COMMAND as the words that read back as it, program name first.
