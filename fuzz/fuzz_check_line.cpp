@@ -1,7 +1,8 @@
-// Arbitrary bytes as one line of a CRC list. The parser must read nothing
-// past the line, agree with a plain model of the line's grammar, and whatever
-// it accepts must carry the line's four hex digits as its CRC and a name that
-// gives back the line's name field (escaped again when the line was escaped).
+// Arbitrary bytes as one line of a CRC list, the first byte choosing the
+// run's form before it. The parser must read nothing past the line, agree
+// with a plain model of the line's grammar (result and form after it), and
+// whatever it accepts must come back the same when written out again in the
+// form "crc --brief" writes.
 #include <cstdio>
 #include <cstring>
 #include <optional>
@@ -21,6 +22,19 @@ int hex_digit(char c) {
         if (kDigits[i] == c)
             return i % 16;
     return -1;
+}
+
+std::optional<unsigned> four_hex(const std::string &text) {
+    if (text.size() < 4)
+        return std::nullopt;
+    unsigned crc = 0;
+    for (int i = 0; i < 4; ++i) {
+        const int d = hex_digit(text[i]);
+        if (d < 0)
+            return std::nullopt;
+        crc = crc * 16 + static_cast<unsigned>(d);
+    }
+    return crc;
 }
 
 // The escaped form's inverse, by hand: each backslash must start "\\", "\n"
@@ -43,70 +57,97 @@ std::optional<std::string> model_unescape(const std::string &field) {
     return name;
 }
 
-// "[\]hhhh  NAME" or "[\]hhhh *NAME", one trailing carriage return dropped;
-// a NAME holding a NUL byte names no file.
-std::optional<CheckLine> model(std::string line) {
-    if (!line.empty() && line.back() == '\r')
-        line.pop_back();
-    const bool escaped = !line.empty() && line[0] == '\\';
-    if (escaped)
-        line.erase(0, 1);
-    if (line.size() < 7 || line[4] != ' ' || (line[5] != ' ' && line[5] != '*'))
-        return std::nullopt;
-    unsigned crc = 0;
-    for (int i = 0; i < 4; ++i) {
-        const int d = hex_digit(line[i]);
-        if (d < 0)
-            return std::nullopt;
-        crc = crc * 16 + static_cast<unsigned>(d);
-    }
-    const std::string field = line.substr(6);
+std::optional<CheckLine> named(unsigned crc, const std::string &field, bool escaped) {
     if (field.find('\0') != std::string::npos)
         return std::nullopt;
-    if (!escaped)
-        return CheckLine{static_cast<uint16_t>(crc), field, false};
-    std::optional<std::string> name = model_unescape(field);
+    std::optional<std::string> name = escaped ? model_unescape(field) : field;
     if (!name)
         return std::nullopt;
-    return CheckLine{static_cast<uint16_t>(crc), *name, true};
+    return CheckLine{static_cast<uint16_t>(crc), *name};
 }
 
-std::string describe(const std::optional<CheckLine> &e) {
+bool blank(char c) { return c == ' ' || c == '\t'; }
+
+// As sha1sum -c reads a line, with "CRC16" for its tag and four digits.
+std::optional<CheckLine> model(std::string line, LineForm &form) {
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    size_t i = 0;
+    while (i < line.size() && blank(line[i]))
+        ++i;
+    const bool escaped = i < line.size() && line[i] == '\\';
+    const std::string body = line.substr(i + (escaped ? 1 : 0));
+
+    for (const char *tag : {"CRC16 (", "CRC16("}) {
+        const size_t open = std::strlen(tag);
+        if (body.compare(0, open, tag) != 0)
+            continue;
+        const size_t close = body.rfind(')');
+        if (close == std::string::npos || close < open)
+            return std::nullopt;
+        size_t j = close + 1;
+        while (j < body.size() && blank(body[j]))
+            ++j;
+        if (j == body.size() || body[j] != '=')
+            return std::nullopt;
+        ++j;
+        while (j < body.size() && blank(body[j]))
+            ++j;
+        const std::string digest = body.substr(j);
+        const std::optional<unsigned> crc = four_hex(digest);
+        if (!crc || digest.size() != 4)
+            return std::nullopt;
+        return named(*crc, body.substr(open, close - open), escaped);
+    }
+
+    const std::optional<unsigned> crc = four_hex(body);
+    if (!crc || body.size() < 6 || !blank(body[4]))
+        return std::nullopt;
+    const std::string rest = body.substr(5);
+    const bool one_blank = rest.size() == 1 || (rest[0] != ' ' && rest[0] != '*');
+    if (one_blank && form == LineForm::two_blanks)
+        return std::nullopt;
+    if (one_blank || form == LineForm::one_blank) {
+        form = LineForm::one_blank;
+        return named(*crc, rest, escaped);
+    }
+    form = LineForm::two_blanks;
+    return named(*crc, rest.substr(1), escaped);
+}
+
+std::string describe(const std::optional<CheckLine> &e, LineForm form) {
+    const std::string after = " then form " + std::to_string(static_cast<int>(form));
     if (!e)
-        return "improperly formatted";
-    return std::to_string(e->crc) + (e->escaped ? " escaped " : " plain ") + e->name;
+        return "improperly formatted" + after;
+    return std::to_string(e->crc) + " " + e->name + after;
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
-    const ExactCopy copy(data, size);
+    if (size == 0)
+        return 0;
+    const LineForm before = static_cast<LineForm>(data[0] % 3);
+    const ExactCopy copy(data + 1, size - 1);
     const std::string_view line = copy.text();
 
-    const std::optional<CheckLine> got = parse_check_line(line);
-    const std::optional<CheckLine> want = model(std::string(line));
-    if (got.has_value() != want.has_value() ||
-        (got && (got->crc != want->crc || got->name != want->name || got->escaped != want->escaped)))
-        report_mismatch("parse_check_line", describe(want), describe(got));
-    if (!got)
+    LineForm got_form = before, want_form = before;
+    const std::optional<CheckLine> got = parse_check_line(line, got_form);
+    const std::optional<CheckLine> want = model(std::string(line), want_form);
+    if (got.has_value() != want.has_value() || got_form != want_form ||
+        (got && (got->crc != want->crc || got->name != want->name)))
+        report_mismatch("parse_check_line", describe(want, want_form), describe(got, got_form));
+    if (!got || got->name.empty())
         return 0;
 
-    // Checked from the line itself, apart from the model.
-    std::string_view rest = line;
-    if (!rest.empty() && rest.back() == '\r')
-        rest.remove_suffix(1);
-    if (got->escaped != (rest.front() == '\\'))
-        report_mismatch("escaped flag", std::string(1, rest.front()), got->escaped ? "escaped" : "plain");
-    if (got->escaped)
-        rest.remove_prefix(1);
+    // Written back as crc --brief writes it, read in a run of that form.
     char digits[5];
     std::snprintf(digits, sizeof digits, "%04x", got->crc);
-    for (int i = 0; i < 4; ++i)
-        if (hex_digit(rest[i]) != hex_digit(digits[i]))
-            report_mismatch("CRC digits", std::string(rest.substr(0, 4)), digits);
-    const std::string_view field = rest.substr(6);
-    const std::string again = got->escaped ? escape_name(got->name) : got->name;
-    if (got->name.empty() || again != field)
-        report_mismatch("name field", std::string(field), again);
+    const std::string again = (name_needs_escape(got->name) ? "\\" : "") + std::string(digits) + "  " +
+                              escape_name(got->name);
+    LineForm form = LineForm::two_blanks;
+    const std::optional<CheckLine> back = parse_check_line(again, form);
+    if (!back || back->crc != got->crc || back->name != got->name)
+        report_mismatch("written back", describe(got, form), describe(back, form));
     return 0;
 }

@@ -49,6 +49,11 @@ struct ToolIo {
     bool read_only_tmp = false;
     // Called with the tool's process id while it runs, before the wait.
     std::function<void(pid_t)> while_running;
+    // The folder it runs in (this process's when null).
+    const char *cwd = nullptr;
+    // Another program to run in the tool's place, natively, from PATH (a
+    // peer such as sha1sum, given the same input).
+    const char *program = nullptr;
 };
 
 inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) {
@@ -66,7 +71,7 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
     }
 
     std::vector<std::string> argv_text;
-    const bool emulated = std::string(VEKIMAGER_TOOL_EMULATOR) != "";
+    const bool emulated = io.program == nullptr && std::string(VEKIMAGER_TOOL_EMULATOR) != "";
     if (emulated) {
         argv_text.push_back(VEKIMAGER_TOOL_EMULATOR);
         for (const std::string &setting : io.env) {
@@ -74,7 +79,7 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
             argv_text.push_back(setting);
         }
     }
-    argv_text.push_back(VEKIMAGER_TOOL_PATH);
+    argv_text.push_back(io.program != nullptr ? io.program : VEKIMAGER_TOOL_PATH);
     argv_text.insert(argv_text.end(), args.begin(), args.end());
     std::vector<char *> argv;
     for (std::string &a : argv_text)
@@ -119,6 +124,8 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
         }
         // Options stop at the first item only where a test asks for it.
         ::unsetenv("POSIXLY_CORRECT");
+        if (io.cwd != nullptr && ::chdir(io.cwd) != 0)
+            std::_Exit(124);
         if (!emulated)
             for (const std::string &setting : io.env)
                 ::putenv(const_cast<char *>(setting.c_str()));

@@ -113,7 +113,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"list_files_each_checked", {"crc", "-c", "@/none.list", "@/folder", "-"}, kGood,
                  "@/check.bin: OK\n@/empty.bin: OK\n",
                  "vekimager-util: @/none.list: No such file or directory\n"
-                 "vekimager-util: @/folder: Is a directory\n",
+                 "vekimager-util: @/folder: read error: Is a directory\n",
                  1},
         ToolCase{"never_the_library_lines", {"--brief", "crc", "-c"}, kGood, "@/check.bin: OK\n@/empty.bin: OK\n",
                  "", 0}),

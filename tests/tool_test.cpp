@@ -6,6 +6,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -344,6 +345,27 @@ ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &
     return run_tool(args, io);
 }
 
+// libcrypto's SHA1 fails: generateHash writes nothing and cannot say so;
+// no digest may be shown for it, with or without --brief.
+TEST(ToolHash, FailedDigestFailsTheItem) {
+    for (const bool brief : {false, true}) {
+        ToolIo io;
+        io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_SHA1_PATH};
+#ifdef VEKIMAGER_TOOL_SANITIZED
+        const char *asan = std::getenv("ASAN_OPTIONS");
+        io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+#endif
+        std::vector<std::string> args = {"hash", "0", "-1"};
+        if (brief)
+            args.insert(args.begin(), "--brief");
+        const ToolRun run = run_tool(args, io);
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vekimager-util: \"0\": the library could not compute the digest\n"
+                           "vekimager-util: \"-1\": the library could not compute the digest\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 TEST(ToolTime, BriefFailsOnTheLibrarysFailureLine) {
     const ToolRun run = run_with_clock({"time", "--brief"}, "fail");
     EXPECT_EQ(run.out, "");
@@ -430,6 +452,76 @@ TEST(ToolHelp, GoesToStdoutWithTheToolsUsage) {
     }
 }
 
+// Two runs at once on one pipe, as "xargs -P2" starts them: each line
+// arrives whole. Both runs fill the pipe and wait on it, so their writes
+// interleave once it is read; written in blocks rather than lines, the
+// lines would be torn at the blocks' edges.
+TEST(ToolLines, WholeWhenTwoRunsShareAPipe) {
+    const std::string long_name(150, 'n');
+    std::vector<std::string> files;
+    for (int i = 0; i < 400; ++i) {
+        files.push_back(expand("@/") + long_name + std::to_string(i));
+        ToolFiles::write(long_name + std::to_string(i), "x");
+    }
+    std::string list;
+    for (const std::string &file : files)
+        list += "2200  " + file + "\n";
+    ToolFiles::write("many.list", list);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::vector<pid_t> runs;
+    for (const std::vector<std::string> &first : {std::vector<std::string>{"crc", "--brief"},
+                                                  std::vector<std::string>{"crc"},
+                                                  std::vector<std::string>{"crc", "-c", expand("@/many.list")}}) {
+        std::vector<std::string> args = {VEKIMAGER_TOOL_PATH};
+        if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
+            args.insert(args.begin(), VEKIMAGER_TOOL_EMULATOR);
+        args.insert(args.end(), first.begin(), first.end());
+        if (first.size() < 3)
+            args.insert(args.end(), files.begin(), files.end());
+        std::vector<char *> argv;
+        for (std::string &a : args)
+            argv.push_back(&a[0]);
+        argv.push_back(nullptr);
+        for (int twice = 0; twice < 2; ++twice) {
+            const pid_t pid = ::fork();
+            if (pid == 0) {
+                ::dup2(ends[1], STDOUT_FILENO);
+                ::close(ends[0]);
+                ::execvp(argv[0], argv.data());
+                std::_Exit(127);
+            }
+            runs.push_back(pid);
+        }
+    }
+    ::close(ends[1]);
+    // Let every run fill the pipe before anything is read.
+    ::usleep(200000);
+    std::FILE *in = ::fdopen(ends[0], "r");
+    const std::string out = read_all(in);
+    std::fclose(in);
+    for (const pid_t pid : runs) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    }
+    std::map<std::string, int> seen;
+    size_t at = 0;
+    for (size_t end; (end = out.find('\n', at)) != std::string::npos; at = end + 1)
+        ++seen[out.substr(at, end - at)];
+    EXPECT_EQ(at, out.size());
+    // Each run's lines for each file: "2200  FILE" from the two crc runs
+    // with and without --brief, "FILE: OK" from check mode; the library's
+    // "crc is 120" and the empty line before it from crc without --brief.
+    EXPECT_EQ(seen.size(), 2 * files.size() + 2);
+    for (const std::string &file : files) {
+        EXPECT_EQ(seen["2200  " + file], 4) << file;
+        EXPECT_EQ(seen[file + ": OK"], 2) << file;
+    }
+    EXPECT_EQ(seen["crc is 8704"], 2 * static_cast<int>(files.size()));
+    EXPECT_EQ(seen[""], 2 * static_cast<int>(files.size()));
+}
+
 // Text that cannot be written fails, whatever wrote it: help, version, the
 // tool's own lines or the library's.
 TEST(ToolWriteError, FullDiskAndClosedStdoutFail) {
@@ -448,6 +540,33 @@ TEST(ToolWriteError, FullDiskAndClosedStdoutFail) {
             const std::string reason = closed ? "Bad file descriptor" : "No space left on device";
             EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[0] << " closed=" << closed;
             EXPECT_EQ(run.status, 1) << args[0] << " closed=" << closed;
+        }
+    }
+}
+
+// The first write error ends the run: nothing more is read, nothing more is
+// said of later items. Standard input is a regular file here, so its offset
+// shows how far the tool read: not past the buffer that held the first line.
+TEST(ToolWriteError, EndsTheRunAtOnce) {
+    const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
+        {{"crc", "-c"}, "0000  /dev/null\n"},
+        {{"--brief", "size", "-"}, "cpp\n"},
+        {{"hash", "-"}, "1\n"},
+        {{"crc", "--brief", "/dev/null", "@/missing.bin", "-"}, "x"}};
+    for (const bool closed : {false, true}) {
+        for (const auto &[args, line] : cases) {
+            ToolIo io;
+            for (int i = 0; i < 100000; ++i)
+                io.input += line;
+            if (closed)
+                io.close_stdout = true;
+            else
+                io.stdout_path = "/dev/full";
+            const ToolRun run = run_tool(expand(args), io);
+            const std::string reason = closed ? "Bad file descriptor" : "No space left on device";
+            EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[1] << " closed=" << closed;
+            EXPECT_EQ(run.status, 1) << args[1] << " closed=" << closed;
+            EXPECT_LE(run.stdin_offset, 65536) << args[1] << " closed=" << closed;
         }
     }
 }

@@ -78,7 +78,8 @@ struct LineCase {
     std::string text;             // the line
     std::optional<uint16_t> crc;  // nothing: improperly formatted
     std::string name;
-    bool escaped;
+    LineForm before = LineForm::unknown;  // the run's form before the line
+    LineForm after = LineForm::unknown;   // and after it
 };
 void PrintTo(const LineCase &c, std::ostream *os) { print_text(c.text, os); }
 
@@ -86,48 +87,106 @@ class CheckLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CheckLineTest, ParsesOrRejects) {
     const LineCase &c = GetParam();
-    const std::optional<CheckLine> got = parse_check_line(c.text);
+    LineForm form = c.before;
+    const std::optional<CheckLine> got = parse_check_line(c.text, form);
+    EXPECT_EQ(form, c.after);
     ASSERT_EQ(got.has_value(), c.crc.has_value());
     if (!got)
         return;
     EXPECT_EQ(got->crc, *c.crc);
     EXPECT_EQ(got->name, c.name);
-    EXPECT_EQ(got->escaped, c.escaped);
 }
 
+constexpr LineForm kNone = LineForm::unknown, kTwo = LineForm::two_blanks, kOne = LineForm::one_blank;
+const std::optional<uint16_t> kBad;
+
+// Each as sha1sum -c reads the same line with a SHA-1 digest.
 INSTANTIATE_TEST_SUITE_P(
     Cases, CheckLineTest,
     ::testing::Values(
-        LineCase{"bb3d  file", 0xbb3d, "file", false},
-        LineCase{"BB3D  file", 0xbb3d, "file", false},
-        LineCase{"0000 *bin", 0, "bin", false},
-        LineCase{"ffff  -", 0xffff, "-", false},
-        LineCase{"bb3d   lead blank", 0xbb3d, " lead blank", false},
-        LineCase{"bb3d  name\r", 0xbb3d, "name", false},
-        LineCase{"bb3d  name\r\r", 0xbb3d, "name\r", false},
-        LineCase{"bb3d  a\\b", 0xbb3d, "a\\b", false},
-        LineCase{"\\bb3d  a\\\\b\\nc\\rd", 0xbb3d, "a\\b\nc\rd", true},
-        LineCase{"\\bb3d *x", 0xbb3d, "x", true},
-        LineCase{"", std::nullopt, "", false},
-        LineCase{"bb3d  ", std::nullopt, "", false},
-        LineCase{"bb3d ", std::nullopt, "", false},
-        LineCase{"bb3d file", std::nullopt, "", false},
-        LineCase{"bb3d\tfile", std::nullopt, "", false},
-        LineCase{"bb3  file", std::nullopt, "", false},
-        LineCase{"bb3d5  file", std::nullopt, "", false},
-        LineCase{"+b3d  file", std::nullopt, "", false},
-        LineCase{"-b3d  file", std::nullopt, "", false},
-        LineCase{"0xbb  file", std::nullopt, "", false},
-        LineCase{"bb3g  file", std::nullopt, "", false},
-        LineCase{" bb3d  file", std::nullopt, "", false},
-        LineCase{"bb3d -file", std::nullopt, "", false},
-        LineCase{"\\bb3d  bad\\t", std::nullopt, "", false},
-        LineCase{"\\bb3d  end\\", std::nullopt, "", false},
-        LineCase{"\\", std::nullopt, "", false},
-        LineCase{"# bb3d  comment", std::nullopt, "", false},
-        LineCase{"bb3d  name\0tail"s, std::nullopt, "", false},
-        LineCase{"\\bb3d  a\rb", std::nullopt, "", false}),
+        LineCase{"bb3d  file", 0xbb3d, "file", kNone, kTwo},
+        LineCase{"BB3D  file", 0xbb3d, "file", kNone, kTwo},
+        LineCase{"0000 *bin", 0, "bin", kNone, kTwo},
+        LineCase{"ffff  -", 0xffff, "-", kNone, kTwo},
+        LineCase{"bb3d   lead blank", 0xbb3d, " lead blank", kNone, kTwo},
+        LineCase{"bb3d  name\r", 0xbb3d, "name", kNone, kTwo},
+        LineCase{"bb3d  name\r\r", 0xbb3d, "name\r", kNone, kTwo},
+        LineCase{"bb3d  a\\b", 0xbb3d, "a\\b", kNone, kTwo},
+        LineCase{"\\bb3d  a\\\\b\\nc\\rd", 0xbb3d, "a\\b\nc\rd", kNone, kTwo},
+        LineCase{"\\bb3d *x", 0xbb3d, "x", kNone, kTwo},
+        // Blanks and tabs ahead, a tab for the first blank.
+        LineCase{"  \tbb3d  f", 0xbb3d, "f", kNone, kTwo},
+        LineCase{" \\bb3d  f", 0xbb3d, "f", kNone, kTwo},
+        LineCase{"bb3d\t*f", 0xbb3d, "f", kNone, kTwo},
+        LineCase{"bb3d\t f", 0xbb3d, "f", kNone, kTwo},
+        // One blank, or a tab and no second blank or star.
+        LineCase{"bb3d f", 0xbb3d, "f", kNone, kOne},
+        LineCase{"bb3d\tf", 0xbb3d, "f", kNone, kOne},
+        LineCase{"bb3d \tf", 0xbb3d, "\tf", kNone, kOne},
+        LineCase{"bb3d\t\tf", 0xbb3d, "\tf", kNone, kOne},
+        LineCase{"bb3d *", 0xbb3d, "*", kNone, kOne},
+        LineCase{"bb3d  ", 0xbb3d, " ", kNone, kOne},
+        LineCase{"bb3d\t ", 0xbb3d, " ", kNone, kOne},
+        // The run keeps to the first form it read.
+        LineCase{"bb3d f", kBad, "", kTwo, kTwo},
+        LineCase{"bb3d *", kBad, "", kTwo, kTwo},
+        LineCase{"bb3d  f", 0xbb3d, " f", kOne, kOne},
+        LineCase{"bb3d *f", 0xbb3d, "*f", kOne, kOne},
+        LineCase{"bb3d\t*f", 0xbb3d, "*f", kOne, kOne},
+        LineCase{"bb3d  f", 0xbb3d, "f", kTwo, kTwo},
+        // The form is taken before the name is unescaped, as sha1sum does.
+        LineCase{"\\bb3d f\\t", kBad, "", kNone, kOne},
+        LineCase{"bb3d f\0tail"s, kBad, "", kNone, kOne},
+        // The tagged form, which leaves the run's form as it is.
+        LineCase{"CRC16 (f) = bb3d", 0xbb3d, "f", kNone, kNone},
+        LineCase{"CRC16(f)= BB3D", 0xbb3d, "f", kOne, kOne},
+        LineCase{"CRC16 (f)=bb3d", 0xbb3d, "f", kTwo, kTwo},
+        LineCase{"\t CRC16 (f) \t=\t bb3d\r", 0xbb3d, "f", kNone, kNone},
+        LineCase{"CRC16 ( f ) = bb3d", 0xbb3d, " f ", kNone, kNone},
+        LineCase{"CRC16 () = bb3d", 0xbb3d, "", kNone, kNone},
+        LineCase{"CRC16 (a) = b) = bb3d", 0xbb3d, "a) = b", kNone, kNone},
+        LineCase{"CRC16 (a\\nb) = bb3d", 0xbb3d, "a\\nb", kNone, kNone},
+        LineCase{"\\CRC16 (a\\nb\\\\) = bb3d", 0xbb3d, "a\nb\\", kNone, kNone},
+        LineCase{"CRC16  (f) = bb3d", kBad, "", kNone, kNone},
+        LineCase{"CRC16\t(f) = bb3d", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d ", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d\r\r", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d0", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = ", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f)x = bb3d", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f)", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f", kBad, "", kNone, kNone},
+        LineCase{"CRC16 f) = bb3d", kBad, "", kNone, kNone},
+        LineCase{"\\CRC16 (a\\tb) = bb3d", kBad, "", kNone, kNone},
+        LineCase{"SHA1 (f) = bb3d", kBad, "", kNone, kNone},
+        LineCase{"\\ CRC16 (f) = bb3d", kBad, "", kNone, kNone},
+        // Never a line.
+        LineCase{"", kBad, "", kNone, kNone},
+        LineCase{"bb3d ", kBad, "", kNone, kNone},
+        LineCase{"bb3d\t", kBad, "", kNone, kNone},
+        LineCase{"bb3d", kBad, "", kNone, kNone},
+        LineCase{"bb3  file", kBad, "", kNone, kNone},
+        LineCase{"bb3d5  file", kBad, "", kNone, kNone},
+        LineCase{"+b3d  file", kBad, "", kNone, kNone},
+        LineCase{"-b3d  file", kBad, "", kNone, kNone},
+        LineCase{"0xbb  file", kBad, "", kNone, kNone},
+        LineCase{"bb3g  file", kBad, "", kNone, kNone},
+        LineCase{"\\ bb3d  f", kBad, "", kNone, kNone},
+        LineCase{"bb3d-file", kBad, "", kNone, kNone},
+        LineCase{"\\bb3d  bad\\t", kBad, "", kNone, kTwo},
+        LineCase{"\\bb3d  end\\", kBad, "", kNone, kTwo},
+        LineCase{"\\", kBad, "", kNone, kNone},
+        LineCase{"bb3d  name\0tail"s, kBad, "", kNone, kTwo},
+        LineCase{"\\bb3d  a\rb", kBad, "", kNone, kTwo}),
     param_name<LineCase>);
+
+TEST(IgnoredLine, CommentsAndEmptyLines) {
+    for (const char *skipped : {"", "\r", "#", "# bb3d  f", "#bb3d  f\r"})
+        EXPECT_TRUE(is_ignored_line(skipped)) << skipped;
+    for (const char *read : {" ", "\t", "\r\r", " #", "\\#", "bb3d  #"})
+        EXPECT_FALSE(is_ignored_line(read)) << read;
+}
 
 struct NumberCase {
     std::string text;

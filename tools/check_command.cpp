@@ -16,7 +16,7 @@ struct Counts {
     unsigned long good_lines = 0;
     unsigned long unreadable = 0;
     unsigned long mismatched = 0;
-    unsigned long verified = 0;  // read, whether or not the CRC matched
+    unsigned long matched = 0;
 };
 
 // As sha1sum -c writes its result lines: the name is escaped (and the line
@@ -65,18 +65,19 @@ void check_one(Output &out, const CheckOptions &options, const CheckLine &line, 
             put_result(out, line.name, "FAILED open or read");
         return;
     }
-    ++counts.verified;
     if (crc != line.crc) {
         ++counts.mismatched;
         if (!options.status)
             put_result(out, line.name, "FAILED");
-    } else if (!options.quiet && !options.status) {
-        put_result(out, line.name, "OK");
+        return;
     }
+    ++counts.matched;
+    if (!options.quiet && !options.status)
+        put_result(out, line.name, "OK");
 }
 
-// Checks every line of LIST; true when the list passes.
-bool check_list(Output &out, const CheckOptions &options, const std::string &list) {
+// Checks every line of LIST; true when the list passes. FORM is the run's.
+bool check_list(Output &out, const CheckOptions &options, const std::string &list, LineForm &form) {
     const bool is_stdin = list == "-";
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(is_stdin ? nullptr : std::fopen(list.c_str(), "re"),
                                                          std::fclose);
@@ -89,10 +90,10 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
     const std::string where = is_stdin ? "standard input" : shown(list);
     Counts counts;
     bool lines_lost = false;  // a line too long for memory: its file is unknown, the list fails
-    const bool read = for_each_line(out, in, where, lines_lost, [&](std::string_view text, unsigned long number) {
-        if (text.empty() || text.front() == '#')
+    const int error = for_each_line(out, in, where, lines_lost, [&](std::string_view text, unsigned long number) {
+        if (is_ignored_line(text))
             return;
-        const std::optional<CheckLine> line = parse_check_line(text);
+        const std::optional<CheckLine> line = parse_check_line(text, form);
         // A list on standard input cannot also name standard input as a file
         // to check: that read would take the rest of the list. sha1sum
         // counts such a line as improperly formatted, and so does this.
@@ -104,10 +105,13 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
         }
         ++counts.good_lines;
         check_one(out, options, *line, counts);
-        out.note_errors();
+        out.check_written();
     });
-    if (!read)
+    if (error != 0) {
+        // sha1sum's words, with the reason it leaves out.
+        complain(out, where, std::string("read error: ") + std::strerror(error));
         return false;
+    }
 
     if (counts.good_lines == 0) {
         complain(out, where, "no properly formatted checksum lines found");
@@ -118,9 +122,9 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
         warn_count(out, counts.unreadable, "listed file could not be read", "listed files could not be read");
         warn_count(out, counts.mismatched, "computed checksum did NOT match", "computed checksums did NOT match");
     }
-    if (options.ignore_missing && counts.verified == 0 && !options.status)
+    if (options.ignore_missing && counts.matched == 0 && !options.status)
         complain(out, where, "no file was verified");
-    return !lines_lost && counts.verified > 0 && counts.unreadable == 0 && counts.mismatched == 0 &&
+    return !lines_lost && counts.matched > 0 && counts.unreadable == 0 && counts.mismatched == 0 &&
            (!options.strict || counts.bad_lines == 0);
 }
 
@@ -130,8 +134,9 @@ int run_check(Output &out, const CheckOptions &options, std::vector<std::string>
     if (lists.empty())
         lists.push_back("-");
     int status = 0;
+    LineForm form = LineForm::unknown;
     for (const std::string &list : lists) {
-        const bool ok = guard_item(out, list, [&] { return check_list(out, options, list); });
+        const bool ok = guard_item(out, list, [&] { return check_list(out, options, list, form); });
         if (!ok)
             status = kExitItemFailed;
     }

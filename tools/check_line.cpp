@@ -4,34 +4,104 @@
 
 #include "escape_name.h"
 
-std::optional<CheckLine> parse_check_line(std::string_view line) {
+namespace {
+
+constexpr size_t kDigits = 4;
+constexpr std::string_view kTag = "CRC16";
+
+bool is_blank(char c) { return c == ' ' || c == '\t'; }
+
+std::string_view without_line_end(std::string_view line) {
     if (!line.empty() && line.back() == '\r')
         line.remove_suffix(1);
-    const bool escaped = !line.empty() && line.front() == '\\';
-    if (escaped)
-        line.remove_prefix(1);
+    return line;
+}
 
-    // "hhhh" then " " then " " (text) or "*" (binary), then a name.
-    constexpr size_t kDigits = 4;
-    if (line.size() < kDigits + 3 || line[kDigits] != ' ' || (line[kDigits + 1] != ' ' && line[kDigits + 1] != '*'))
+void skip_blanks(std::string_view &text) {
+    while (!text.empty() && is_blank(text.front()))
+        text.remove_prefix(1);
+}
+
+// Exactly four hexadecimal digits at TEXT's start; from_chars alone would
+// take fewer, or a sign.
+std::optional<uint16_t> crc_digits(std::string_view text) {
+    if (text.size() < kDigits)
         return std::nullopt;
     for (size_t i = 0; i < kDigits; ++i) {
-        // from_chars alone would take a sign or fewer digits.
-        const char c = line[i];
+        const char c = text[i];
         if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
             return std::nullopt;
     }
     uint16_t crc = 0;
-    std::from_chars(line.data(), line.data() + kDigits, crc, 16);
+    std::from_chars(text.data(), text.data() + kDigits, crc, 16);
+    return crc;
+}
 
-    const std::string_view name = line.substr(kDigits + 2);
+std::optional<CheckLine> entry(uint16_t crc, std::string_view field, bool escaped) {
     // No file can be named so; opening it would open the name's first part.
-    if (name.find('\0') != std::string_view::npos)
+    if (field.find('\0') != std::string_view::npos)
         return std::nullopt;
     if (!escaped)
-        return CheckLine{crc, std::string(name), false};
-    std::optional<std::string> plain = unescape_name(name);
-    if (!plain)
+        return CheckLine{crc, std::string(field)};
+    std::optional<std::string> name = unescape_name(field);
+    if (!name)
         return std::nullopt;
-    return CheckLine{crc, std::move(*plain), true};
+    return CheckLine{crc, std::move(*name)};
+}
+
+// What follows "CRC16 (": NAME, ')', blanks, '=', blanks, the digits.
+std::optional<CheckLine> tagged(std::string_view rest, bool escaped) {
+    const size_t close = rest.rfind(')');
+    if (close == std::string_view::npos)
+        return std::nullopt;
+    std::string_view digest = rest.substr(close + 1);
+    skip_blanks(digest);
+    if (digest.empty() || digest.front() != '=')
+        return std::nullopt;
+    digest.remove_prefix(1);
+    skip_blanks(digest);
+    const std::optional<uint16_t> crc = crc_digits(digest);
+    if (!crc || digest.size() != kDigits)
+        return std::nullopt;
+    return entry(*crc, rest.substr(0, close), escaped);
+}
+
+}  // namespace
+
+bool is_ignored_line(std::string_view line) {
+    line = without_line_end(line);
+    return line.empty() || line.front() == '#';
+}
+
+std::optional<CheckLine> parse_check_line(std::string_view line, LineForm &form) {
+    line = without_line_end(line);
+    skip_blanks(line);
+    const bool escaped = !line.empty() && line.front() == '\\';
+    if (escaped)
+        line.remove_prefix(1);
+
+    if (line.substr(0, kTag.size()) == kTag) {
+        std::string_view rest = line.substr(kTag.size());
+        if (!rest.empty() && rest.front() == ' ')
+            rest.remove_prefix(1);
+        if (rest.empty() || rest.front() != '(')
+            return std::nullopt;
+        return tagged(rest.substr(1), escaped);
+    }
+
+    // The digits, a blank or tab, then at least one byte.
+    const std::optional<uint16_t> crc = crc_digits(line);
+    if (!crc || line.size() < kDigits + 2 || !is_blank(line[kDigits]))
+        return std::nullopt;
+    std::string_view field = line.substr(kDigits + 1);
+    if (field.size() == 1 || (field.front() != ' ' && field.front() != '*')) {
+        if (form == LineForm::two_blanks)
+            return std::nullopt;
+        form = LineForm::one_blank;
+    } else if (form != LineForm::one_blank) {
+        // The second byte marks text (' ') or binary ('*'): the same here.
+        form = LineForm::two_blanks;
+        field.remove_prefix(1);
+    }
+    return entry(*crc, field, escaped);
 }

@@ -1,6 +1,12 @@
-// One line of a CRC list, in the form "crc --brief" writes and "crc --check"
-// reads: four hexadecimal digits (either case), a blank, a blank or '*',
-// then the name; a line starting with a backslash holds an escaped name.
+// One line of a CRC list, in every form that "sha1sum -c" reads, with four
+// hexadecimal digits (either case) for the digest:
+//   [blanks][\]hhhh  NAME     the form "crc --brief" writes ("hhhh *NAME" too)
+//   [blanks][\]hhhh<TAB>NAME  a tab for the first blank ("hhhh<TAB>*NAME" too)
+//   [blanks][\]hhhh NAME      one blank, as "sha1sum --tag -r" style tools write
+//   [blanks][\]CRC16 (NAME) = hhhh   the tagged form, blanks or tabs around
+//                                    "=", the blank before "(" optional
+// Blanks are spaces or tabs. A leading backslash means the name is escaped
+// (see escape_name.h). In the tagged form NAME runs to the line's last ')'.
 #ifndef VEKIMAGER_TOOLS_CHECK_LINE_H
 #define VEKIMAGER_TOOLS_CHECK_LINE_H
 
@@ -11,13 +17,25 @@
 
 struct CheckLine {
     uint16_t crc;
-    std::string name;  // unescaped; never empty, never holds a NUL byte
-    bool escaped;      // the line started with a backslash
+    std::string name;  // unescaped; never holds a NUL byte
 };
 
+// Which of the two untagged forms a run has read. As in sha1sum, a run takes
+// one or the other, never both: once "hhhh  NAME" is read, "hhhh NAME" is
+// improperly formatted; once "hhhh NAME" is read, "hhhh  NAME" names " NAME".
+// One value serves every list of a run.
+enum class LineForm { unknown, two_blanks, one_blank };
+
 // LINE is one line of a list without its line feed; one carriage return at
-// its end is dropped first (lists written on DOS). Nothing when the line is
-// not of the form above ("improperly formatted"). Reads only LINE's bytes.
-std::optional<CheckLine> parse_check_line(std::string_view line);
+// its end is dropped first (lists written on DOS). True for a line that is
+// not checked at all: a comment ('#' first) or an empty line.
+bool is_ignored_line(std::string_view line);
+
+// The line's CRC and name; nothing when it is improperly formatted. FORM is
+// updated as sha1sum updates its own, also for some lines that are then
+// refused. Refused where sha1sum would open another file than the line
+// names: a name holding a NUL byte, an escaped name holding a raw carriage
+// return. Reads only LINE's bytes.
+std::optional<CheckLine> parse_check_line(std::string_view line, LineForm &form);
 
 #endif

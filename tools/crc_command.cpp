@@ -27,7 +27,7 @@ int run_crc(Output &out, std::vector<std::string> files) {
         });
         if (!ok)
             status = kExitItemFailed;
-        out.note_errors();
+        out.check_written();
     }
     return status;
 }

@@ -2,6 +2,7 @@
 // echoed as given ("007" stays "007"), like a file name in a sha1sum line.
 #include "vekimager_utils.h"
 
+#include <cstring>
 #include <string>
 
 #include "commands.h"
@@ -14,8 +15,18 @@ int run_hash(Output &out, const std::vector<std::string> &numbers) {
             complain(out, "\"" + shown(text) + "\"", parsed.error);
             return false;
         }
-        uint8_t digest[20];
+        // generateHash cannot say that libcrypto failed (out of memory,
+        // say): the digest is trusted only when two calls, into buffers that
+        // start out different, give the same bytes.
+        uint8_t digest[20], again[20];
+        std::memset(digest, 0x00, sizeof digest);
+        std::memset(again, 0xff, sizeof again);
         generateHash(*parsed.value, digest);
+        generateHash(*parsed.value, again);
+        if (std::memcmp(digest, again, sizeof digest) != 0) {
+            complain(out, "\"" + shown(text) + "\"", "the library could not compute the digest");
+            return false;
+        }
         char hex[41];
         for (size_t i = 0; i < sizeof digest; ++i)
             std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);

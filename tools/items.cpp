@@ -18,7 +18,7 @@ bool guard_item(Output &out, std::string_view item, const std::function<bool()> 
     return false;
 }
 
-bool for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lines_lost,
+int for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lines_lost,
                    const std::function<void(std::string_view, unsigned long)> &each) {
     LineReader lines(in);
     std::string_view line;
@@ -33,10 +33,7 @@ bool for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lin
         }
         each(line, number);
     }
-    if (lines.error() == 0)
-        return true;
-    complain(out, where, std::strerror(lines.error()));
-    return false;
+    return lines.error();
 }
 
 int for_each_item(Output &out, const std::vector<std::string> &args,
@@ -46,19 +43,21 @@ int for_each_item(Output &out, const std::vector<std::string> &args,
         if (arg != "-") {
             if (!guard_item(out, arg, [&] { return each(arg); }))
                 status = kExitItemFailed;
-            out.note_errors();
+            out.check_written();
             continue;
         }
         const bool read = guard_item(out, "-", [&] {
             bool lines_lost = false;
-            const bool done = for_each_line(out, stdin, "-", lines_lost, [&](std::string_view line, unsigned long) {
+            const int error = for_each_line(out, stdin, "-", lines_lost, [&](std::string_view line, unsigned long) {
                 if (!guard_item(out, line, [&] { return each(line); }))
                     status = kExitItemFailed;
-                out.note_errors();
+                out.check_written();
             });
             if (lines_lost)
                 status = kExitItemFailed;
-            return done;
+            if (error != 0)
+                complain(out, "-", std::strerror(error));
+            return error == 0;
         });
         if (!read)
             status = kExitItemFailed;

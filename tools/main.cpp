@@ -62,10 +62,7 @@ int run(const Command &command) {
         break;
     }
 
-    if (!out.finish(reason)) {
-        std::fprintf(stderr, "%s: write error: %s\n", kProgram, reason.c_str());
-        return kExitItemFailed;
-    }
+    out.finish();
     return status;
 }
 
@@ -73,6 +70,9 @@ int run(const Command &command) {
 
 int main(int argc, char **argv) {
     Output::hold_standard_descriptors();
+    // Each line is written whole, as by sha1sum, so that runs side by side
+    // on one pipe never tear one another's lines.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     // Nothing may end the tool with an abort: whatever escapes the items
     // (no memory while reading the command line, say) is one more failure.
     try {
@@ -80,6 +80,8 @@ int main(int argc, char **argv) {
         if (const Command *command = std::get_if<Command>(&line))
             return run(*command);
         return reply(*reply_without_running(line));
+    } catch (const WriteError &e) {
+        std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(e.error));
     } catch (const std::bad_alloc &) {
         std::fprintf(stderr, "%s: %s\n", kProgram, std::strerror(ENOMEM));
     } catch (const std::exception &e) {

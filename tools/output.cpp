@@ -61,6 +61,9 @@ bool Output::divert_library(bool capture, std::string &reason) {
         return false;
     }
     ::close(target);
+    // Each line is written whole, so that runs side by side on one pipe
+    // never tear one another's lines.
+    std::setvbuf(out, nullptr, _IOLBF, 0);
     out_ = out;
     return true;
 }
@@ -88,19 +91,16 @@ bool Output::capture_text(std::string &text) {
     }
 }
 
-void Output::note_errors() {
-    if (write_errno_ == 0 && (std::ferror(out_) || std::ferror(stdout)))
-        write_errno_ = errno != 0 ? errno : EIO;
+void Output::check_written() {
+    if (std::ferror(out_) || std::ferror(stdout))
+        throw WriteError{errno != 0 ? errno : EIO};
 }
 
-bool Output::finish(std::string &reason) {
-    note_errors();
+void Output::finish() {
     errno = 0;
-    const bool flushed = std::fflush(stdout) == 0 && (out_ == stdout || std::fflush(out_) == 0);
-    if (flushed && write_errno_ == 0 && !std::ferror(out_) && !std::ferror(stdout))
-        return true;
-    reason = std::strerror(write_errno_ != 0 ? write_errno_ : errno != 0 ? errno : EIO);
-    return false;
+    if (std::fflush(stdout) != 0 || (out_ != stdout && std::fflush(out_) != 0))
+        throw WriteError{errno != 0 ? errno : EIO};
+    check_written();
 }
 
 void complain(const Output &output, std::string_view item, std::string_view reason) {

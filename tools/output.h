@@ -30,16 +30,21 @@ public:
     // when capturing. False when it cannot be read back.
     bool capture_text(std::string &text);
 
-    // Records the first write error of the tool's stream or C stdout, so
-    // that the reason survives until finish().
-    void note_errors();
-    // Flushes both streams; false on any write error, with its reason.
-    bool finish(std::string &reason);
+    // Throws WriteError when the tool's stream or C stdout has failed a
+    // write: what is left of the run could not be shown either.
+    void check_written();
+    // Flushes both streams; throws WriteError on any write error.
+    void finish();
 
 private:
     std::FILE *out_ = stdout;
     int capture_ = -1;  // the read end of the pipe the library's lines go to
-    int write_errno_ = 0;
+};
+
+// Standard output failed: the run ends with "write error: REASON". Not a
+// std::exception, so that no item's guard takes it for the item's failure.
+struct WriteError {
+    int error;  // errno
 };
 
 // "vekimager-util: ITEM: REASON" on stderr, after what stdout already holds.

@@ -66,6 +66,6 @@ int run_time(Output &out, bool brief) {
             std::fprintf(out.stream(), "%" PRId64 ".%06" PRId64 "\n", sec, usec);
         return true;
     });
-    out.note_errors();
+    out.check_written();
     return ok ? 0 : kExitItemFailed;
 }
