@@ -11,9 +11,34 @@
 #include <vector>
 
 #include "command_line.h"
+#include "command_table.h"
+#include "help_text.h"
 #include "stdout_sink.h"
 
+// The values compared whole, as std::variant compares them.
+bool operator==(const Command &a, const Command &b) {
+    return a.subcommand == b.subcommand && a.flags == b.flags && a.items == b.items;
+}
+bool operator==(const Help &a, const Help &b) { return a.of == b.of; }
+bool operator==(const Version &, const Version &) { return true; }
+bool operator==(const UsageError &a, const UsageError &b) { return a.in == b.in && a.message == b.message; }
+
 namespace {
+
+// COMMAND as words that read back as it, program name first: its options in
+// full, then "--" and its items.
+std::vector<std::string> command_words(const Command &command) {
+    const Context &sub = context_of(command.subcommand);
+    std::vector<std::string> words = {"vekimager-util", sub.name};
+    for (const OptionRule &rule : sub.options)
+        if ((command.flags & rule.sets) != 0)
+            words.push_back(std::string("--") + rule.name);
+    if (!command.items.empty()) {
+        words.push_back("--");
+        words.insert(words.end(), command.items.begin(), command.items.end());
+    }
+    return words;
+}
 
 // WORDS as an argv of C strings, each in a heap block of exactly its size.
 class Argv {

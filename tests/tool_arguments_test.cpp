@@ -66,7 +66,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Items and options mixed after the subcommand keep the items' order; the
 // tool's options before it are read by a loop of their own, which must not
-// leave the subcommand's loop stopping at its first item.
+// leave the subcommand's loop stopping at its first item (glibc starts
+// getopt afresh only from optind 0: from 1 the tool's "+" would stay, and
+// "crc a --brief b" would take --brief for a file).
 INSTANTIATE_TEST_SUITE_P(
     InOrder, ToolArguments,
     ::testing::Values(
@@ -80,6 +82,12 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: hash: unknown option \"-1\"\n" + kHashUsage, 2},
         ToolCase{"help_in_a_group_after_a_number", {"hash", "-1h"}, "", "",
                  "vekimager-util: \"-1h\": not a decimal number\n", 1},
+        // -DIGITS is a number for hash only: elsewhere a digit is an option letter.
+        ToolCase{"digit_in_crc", {"crc", "-1"}, "", "", "vekimager-util: crc: unknown option \"-1\"\n" + kCrcUsage, 2},
+        ToolCase{"digit_in_time", {"time", "-5"}, "", "", "vekimager-util: time: unknown option \"-5\"\n" + kTimeUsage,
+                 2},
+        ToolCase{"digit_before_hash", {"-1", "hash", "5"}, "", "", "vekimager-util: unknown option \"-1\"\n" + kUsage,
+                 2},
         // "=" takes a value from the letter before it; with none it is a letter.
         ToolCase{"equals_sign_as_the_first_letter", {"size", "-=", "cpp"}, "", "",
                  "vekimager-util: size: unknown option \"-=\"\n" + kSizeUsage, 2}),

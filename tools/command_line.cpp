@@ -133,13 +133,6 @@ std::optional<std::string> items_problem(const Context &context, const Reading &
 
 }  // namespace
 
-bool operator==(const Command &a, const Command &b) {
-    return a.subcommand == b.subcommand && a.flags == b.flags && a.items == b.items;
-}
-bool operator==(const Help &a, const Help &b) { return a.of == b.of; }
-bool operator==(const Version &, const Version &) { return true; }
-bool operator==(const UsageError &a, const UsageError &b) { return a.in == b.in && a.message == b.message; }
-
 CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct) {
     Reading tool;
     const int named = read_options(tool_context(), argc, argv, '+', tool);
@@ -171,17 +164,4 @@ CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct
     if (const std::optional<std::string> problem = items_problem(*sub, read))
         return UsageError{sub->id, *problem};
     return Command{*sub->id, read.flags, read.items};
-}
-
-std::vector<std::string> command_words(const Command &command) {
-    const Context &sub = context_of(command.subcommand);
-    std::vector<std::string> words = {kProgram, sub.name};
-    for (const OptionRule &rule : sub.options)
-        if ((command.flags & rule.sets) != 0)
-            words.push_back(std::string("--") + rule.name);
-    if (!command.items.empty()) {
-        words.push_back("--");
-        words.insert(words.end(), command.items.begin(), command.items.end());
-    }
-    return words;
 }

@@ -43,11 +43,6 @@ struct UsageError {
 
 using CommandLine = std::variant<Command, Help, Version, UsageError>;
 
-bool operator==(const Command &a, const Command &b);
-bool operator==(const Help &a, const Help &b);
-bool operator==(const Version &a, const Version &b);
-bool operator==(const UsageError &a, const UsageError &b);
-
 // Reads ARGV[1] to ARGV[ARGC - 1] with getopt_long, as GNU tools do: the
 // tool's options up to the subcommand, then the subcommand's, mixed with
 // its items in their order until "--" (with POSIXLY_CORRECT, until the
@@ -55,20 +50,5 @@ bool operator==(const UsageError &a, const UsageError &b);
 // Only hash takes a word starting with "-" and a digit as an item. Uses
 // getopt_long's globals: one reading at a time.
 CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct);
-
-// COMMAND as the words that read back as it, program name first.
-std::vector<std::string> command_words(const Command &command);
-
-// What the tool writes instead of running a command.
-struct Reply {
-    std::string text;
-    bool on_stderr = false;
-    int status = 0;
-};
-
-// The help or the version (stdout, status 0), or a usage error: the message
-// and the usage of the subcommand it is in, or the tool's (stderr, status 2).
-// Nothing for a command.
-std::optional<Reply> reply_without_running(const CommandLine &line);
 
 #endif

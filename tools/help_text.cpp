@@ -1,10 +1,9 @@
-// The texts the tool writes instead of running a command: help, version and
-// usage errors, all from the command table.
+#include "help_text.h"
+
 #include <algorithm>
 #include <cstring>
 #include <string>
 
-#include "command_line.h"
 #include "command_table.h"
 #include "program.h"
 

@@ -1,8 +1,6 @@
-// vekimager-util: the library's four functions from a shell.
-//
-// Exit status: 0 when every item succeeded, 1 when any item failed (the
-// others are still done) or standard output could not be written, 2 for a
-// usage error.
+// vekimager-util: the library's four functions from a shell. The command
+// line is read into one value; a command runs over its items, each failing
+// alone; what it writes goes through an Output. Exit statuses: program.h.
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -13,21 +11,23 @@
 
 #include "command_line.h"
 #include "commands.h"
+#include "help_text.h"
 #include "output.h"
 
 namespace {
 
-// Help, version or a usage error; text that cannot be written is an error.
+// Help or the version on stdout, where a write error is one as for any
+// command; a usage error on stderr, which has nowhere left to report one.
 int reply(const Reply &reply) {
-    std::FILE *stream = reply.on_stderr ? stderr : stdout;
-    errno = 0;
-    std::fwrite(reply.text.data(), 1, reply.text.size(), stream);
-    if (std::fflush(stream) == 0 && !std::ferror(stream))
+    if (!reply.on_stderr) {
+        Output out;
+        std::fwrite(reply.text.data(), 1, reply.text.size(), out.stream());
+        out.check_written();
+        out.finish();
         return reply.status;
-    // A usage message that could not be written has nowhere left to go.
-    if (!reply.on_stderr)
-        std::fprintf(stderr, "%s: write error: %s\n", kProgram, std::strerror(errno != 0 ? errno : EIO));
-    return kExitItemFailed;
+    }
+    std::fwrite(reply.text.data(), 1, reply.text.size(), stderr);
+    return std::fflush(stderr) == 0 && !std::ferror(stderr) ? reply.status : kExitItemFailed;
 }
 
 int run(const Command &command) {

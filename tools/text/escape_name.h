@@ -1,7 +1,7 @@
 // Names in the tool's lines, escaped the way sha1sum escapes them, so that
 // every item stays on one line whatever bytes its name holds.
-#ifndef VEKIMAGER_TOOLS_ESCAPE_NAME_H
-#define VEKIMAGER_TOOLS_ESCAPE_NAME_H
+#ifndef VEKIMAGER_TOOLS_TEXT_ESCAPE_NAME_H
+#define VEKIMAGER_TOOLS_TEXT_ESCAPE_NAME_H
 
 #include <optional>
 #include <string>
