@@ -82,6 +82,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: hash: unknown option \"-1\"\n" + kHashUsage, 2},
         ToolCase{"help_in_a_group_after_a_number", {"hash", "-1h"}, "", "",
                  "vekimager-util: \"-1h\": not a decimal number\n", 1},
+        ToolCase{"first_and_last_digit_start_a_number", {"hash", "-0x", "-9x"}, "", "",
+                 "vekimager-util: \"-0x\": not a decimal number\nvekimager-util: \"-9x\": not a decimal number\n", 1},
         // -DIGITS is a number for hash only: elsewhere a digit is an option letter.
         ToolCase{"digit_in_crc", {"crc", "-1"}, "", "", "vekimager-util: crc: unknown option \"-1\"\n" + kCrcUsage, 2},
         ToolCase{"digit_in_time", {"time", "-5"}, "", "", "vekimager-util: time: unknown option \"-5\"\n" + kTimeUsage,
