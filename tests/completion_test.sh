@@ -97,6 +97,11 @@ if [ -n "$tool" ]; then
         options=$(printf '%s\n' "$help" | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | sort -u)
         line="vekimager-util $sub -"
         [ "$sub" = crc ] && line="vekimager-util crc -c -"
+        # A help whose layout the lines above no longer read checks nothing.
+        if [ -z "$options" ]; then
+            echo "FAIL: found no options in ${sub:-the tool}'s help"
+            failures=$((failures + 1))
+        fi
         for option in $options; do
             if ! offered "$line" | grep -qxe "$option" && ! offered "vekimager-util $sub -" | grep -qxe "$option"; then
                 echo "FAIL: ${sub:-the tool}'s help lists $option, the completion does not offer it"

@@ -38,6 +38,10 @@ for sub in '' size crc time hash; do
     # shellcheck disable=SC2086
     help=$("$tool" $sub --help)
     options=$(printf '%s\n' "$help" | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | sort -u)
+    if [ -z "$options" ]; then
+        echo "FAIL: found no options in ${sub:-the tool}'s help"
+        failures=$((failures + 1))
+    fi
     for option in $options; do
         if ! printf '%s\n' "$text" | grep -qE -- "^\.[A-Za-z]+ (.*[ \"|])?$option([ \",|]|\$)"; then
             echo "FAIL: ${sub:-the tool}'s help lists $option, the manual page does not"

@@ -45,7 +45,8 @@ struct ToolIo {
     // setrlimit(resource, {value, value}) in the child before exec, as ulimit.
     std::vector<std::pair<int, rlim_t>> limits;
     // NAME=VALUE settings for the tool's environment (under an emulator,
-    // given to it with -E, so that only the tool sees them).
+    // given to it with -E, so that only the tool sees them). POSIXLY_CORRECT
+    // is cleared unless set here.
     std::vector<std::string> env;
     // The tool sees /tmp read-only, in a mount namespace of its own; where
     // that cannot be set up (not root) the run ends with 125.
@@ -128,6 +129,8 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
             if (::setrlimit(resource, &limit) != 0)
                 std::_Exit(126);
         }
+        // Options stop at the first item only where a test asks for it.
+        ::unsetenv("POSIXLY_CORRECT");
         if (io.cwd != nullptr && ::chdir(io.cwd) != 0)
             std::_Exit(124);
         if (!emulated)

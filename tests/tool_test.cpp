@@ -13,24 +13,9 @@
 #include "models.h"
 #include "run_tool.h"
 #include "tool_files.h"
+#include "tool_usage.h"
 
 namespace {
-
-const std::string kUsage =
-    "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n"
-    "       vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
-    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
-    "                          [--] [LIST...]\n"
-    "       vekimager-util [--brief] time [--brief]\n"
-    "       vekimager-util [--brief] hash [--brief] [--] NUMBER...\n"
-    "       vekimager-util --help | --version    (SUBCOMMAND --help for one subcommand)\n";
-const std::string kSizeUsage = "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n";
-const std::string kCrcUsage =
-    "usage: vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
-    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
-    "                          [--] [LIST...]\n";
-const std::string kTimeUsage = "usage: vekimager-util [--brief] time [--brief]\n";
-const std::string kHashUsage = "usage: vekimager-util [--brief] hash [--brief] [--] NUMBER...\n";
 
 const std::string kCheckLine = "\ncrc is 47933\n";
 const std::string kCppLines = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
@@ -204,6 +189,12 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"ignore_missing_without_check", {"crc", "--ignore-missing"}, "", "",
                  "vekimager-util: crc: the --ignore-missing option is meaningful only with --check\n" + kCrcUsage,
                  2},
+        ToolCase{"status_without_check", {"crc", "--status"}, "", "",
+                 "vekimager-util: crc: the --status option is meaningful only with --check\n" + kCrcUsage, 2},
+        ToolCase{"strict_without_check", {"crc", "--strict", "@/check.bin"}, "", "",
+                 "vekimager-util: crc: the --strict option is meaningful only with --check\n" + kCrcUsage, 2},
+        ToolCase{"short_warn_without_check", {"crc", "-w"}, "", "",
+                 "vekimager-util: crc: the --warn option is meaningful only with --check\n" + kCrcUsage, 2},
         ToolCase{"negative_numbers_are_not_options", {"hash", "-1", "-2147483648"}, "",
                  "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n980e83c9f5bcdb6c3354962cdbdd19c4fa044203  -2147483648\n",
                  "", 0},

@@ -6,6 +6,7 @@
 
 #include "check_line.h"
 #include "commands.h"
+#include "items.h"
 #include "escape_name.h"
 #include "file_crc.h"
 

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "commands.h"
+#include "items.h"
 #include "escape_name.h"
 #include "file_crc.h"
 

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "commands.h"
+#include "items.h"
 #include "parse_number.h"
 
 int run_hash(Output &out, const std::vector<std::string> &numbers) {

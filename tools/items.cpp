@@ -1,11 +1,12 @@
-// Running items one at a time, each failing alone, and the lines of a stream.
+#include "items.h"
+
 #include <cerrno>
 #include <cstring>
 #include <new>
 #include <string>
 
-#include "commands.h"
 #include "line_reader.h"
+#include "program.h"
 
 bool guard_item(Output &out, std::string_view item, const std::function<bool()> &each) {
     try {

@@ -7,10 +7,7 @@
 #include <unistd.h>
 
 #include "escape_name.h"
-
-namespace {
-constexpr const char *kProgram = "vekimager-util";
-}
+#include "program.h"
 
 void Output::hold_standard_descriptors() {
     for (int fd = 0; fd <= 2; ++fd) {
@@ -132,21 +129,6 @@ void Output::finish() {
     if (std::fflush(stdout) != 0 || (out_ != stdout && std::fflush(out_) != 0))
         throw WriteError{errno != 0 ? errno : EIO};
     check_written();
-}
-
-std::string shown(std::string_view name) {
-    std::string out;
-    static const char kHex[] = "0123456789abcdef";
-    for (const char c : escape_name(name)) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            const char code[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-            out.append(code, sizeof code);
-        } else {
-            out += c;
-        }
-    }
-    return out;
 }
 
 void complain(const Output &output, std::string_view item, std::string_view reason) {

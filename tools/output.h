@@ -10,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "escape_name.h"  // shown(), for names in the messages below
+
 class Output {
 public:
     // Makes sure descriptors 0 to 2 are open, so that no file the tool opens
@@ -54,10 +56,6 @@ private:
 struct WriteError {
     int error;  // errno
 };
-
-// Escapes a name for a message on stderr: as escape_name, and any other
-// control byte as \xHH, so no control character reaches the terminal raw.
-std::string shown(std::string_view name);
 
 // "vekimager-util: ITEM: REASON" on stderr, after what stdout already holds.
 void complain(const Output &output, std::string_view item, std::string_view reason);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "commands.h"
+#include "items.h"
 #include "escape_name.h"
 
 namespace {

@@ -10,6 +10,7 @@
 #include <string>
 
 #include "commands.h"
+#include "items.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // Names in the tool's lines, escaped the way sha1sum escapes them, so that
 // every item stays on one line whatever bytes its name holds.
-#ifndef VEKIMAGER_TOOLS_ESCAPE_NAME_H
-#define VEKIMAGER_TOOLS_ESCAPE_NAME_H
+#ifndef VEKIMAGER_TOOLS_TEXT_ESCAPE_NAME_H
+#define VEKIMAGER_TOOLS_TEXT_ESCAPE_NAME_H
 
 #include <optional>
 #include <string>
@@ -19,5 +19,9 @@ std::string escape_name(std::string_view name);
 // not followed by a backslash, 'n' or 'r' (a lone backslash at the end too),
 // or a raw line feed or carriage return.
 std::optional<std::string> unescape_name(std::string_view escaped);
+
+// Escapes a name for a message on stderr: as escape_name, and any other
+// control byte as \xHH, so no control character reaches the terminal raw.
+std::string shown(std::string_view name);
 
 #endif

@@ -40,3 +40,18 @@ std::optional<std::string> unescape_name(std::string_view escaped) {
     }
     return out;
 }
+
+std::string shown(std::string_view name) {
+    std::string out;
+    static const char kHex[] = "0123456789abcdef";
+    for (const char c : escape_name(name)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte == 0x7f) {
+            const char code[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+            out.append(code, sizeof code);
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}

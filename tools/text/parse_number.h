@@ -1,6 +1,6 @@
 // Strict decimal parsing of 32-bit numbers for the hash subcommand.
-#ifndef VEKIMAGER_TOOLS_PARSE_NUMBER_H
-#define VEKIMAGER_TOOLS_PARSE_NUMBER_H
+#ifndef VEKIMAGER_TOOLS_TEXT_PARSE_NUMBER_H
+#define VEKIMAGER_TOOLS_TEXT_PARSE_NUMBER_H
 
 #include <cstdint>
 #include <optional>

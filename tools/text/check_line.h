@@ -7,8 +7,8 @@
 //                                    "=", the blank before "(" optional
 // Blanks are spaces or tabs. A leading backslash means the name is escaped
 // (see escape_name.h). In the tagged form NAME runs to the line's last ')'.
-#ifndef VEKIMAGER_TOOLS_CHECK_LINE_H
-#define VEKIMAGER_TOOLS_CHECK_LINE_H
+#ifndef VEKIMAGER_TOOLS_TEXT_CHECK_LINE_H
+#define VEKIMAGER_TOOLS_TEXT_CHECK_LINE_H
 
 #include <cstdint>
 #include <optional>
