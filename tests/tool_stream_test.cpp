@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -216,6 +217,57 @@ bool read_until(int fd, std::string &text, const std::string &wanted, std::chron
         text.append(buf, static_cast<size_t>(n));
     }
     return true;
+}
+
+// The sizes of the writes to descriptor 1 in an strace(1) log.
+std::vector<size_t> write_sizes(const std::string &log) {
+    std::vector<size_t> sizes;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.rfind("= ");
+        if (line.rfind("write(1, ", 0) == 0 && at != std::string::npos)
+            sizes.push_back(std::stoul(line.substr(at + 2)));
+    }
+    return sizes;
+}
+
+// Every write to standard output ends at the end of a line: an item's lines,
+// the library's and the tool's, go out together in one write, and a line
+// that would not fit in the buffer after the library's goes out after them
+// (a path of 4084 bytes makes a tool line of 4091 bytes, which fits 4096
+// alone but not after "\ncrc is 47933\n").
+TEST(ToolStream, EveryWriteEndsAtALineEnd) {
+    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "" || ::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs strace on the host";
+    const int dir = ::open(ToolFiles::dir.c_str(), O_RDONLY | O_DIRECTORY);
+    ASSERT_GE(dir, 0);
+    std::string deep;
+    for (int i = 0; i < 16; ++i) {
+        deep += std::string(250, 'd');
+        ::mkdirat(dir, deep.c_str(), 0755);
+        deep += '/';
+    }
+    deep += std::string(4084 - deep.size(), 'f');
+    const int file = ::openat(dir, deep.c_str(), O_CREAT | O_WRONLY | O_TRUNC, 0644);
+    ASSERT_GE(file, 0);
+    ASSERT_EQ(::write(file, "123456789", 9), 9);
+    ::close(file);
+    ::close(dir);
+
+    const std::string log = ToolFiles::dir + "/writes.log";
+    ToolIo io;
+    io.program = "strace";
+    io.cwd = ToolFiles::dir.c_str();
+    const ToolRun run = run_tool({"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
+                                  VEKIMAGER_TOOL_PATH, "crc", "check.bin", "x.bin", deep, "check.bin"},
+                                 io);
+    const std::string check = "\ncrc is 47933\nbb3d  check.bin\n", x = "\ncrc is 8704\n2200  x.bin\n";
+    const std::string library = "\ncrc is 47933\n", line = "bb3d  " + deep + "\n";
+    ASSERT_EQ(line.size(), 4091u);
+    EXPECT_EQ(run.out, check + x + library + line + check);
+    EXPECT_EQ(run.status, 0);
+    const std::vector<size_t> expected = {check.size(), x.size(), library.size(), line.size(), check.size()};
+    EXPECT_EQ(write_sizes(log), expected);
 }
 
 // On a terminal (a pseudo-terminal of script(1)'s) each line shows as it

@@ -19,14 +19,15 @@ int run_crc(Output &out, std::vector<std::string> files) {
                 complain(out, shown(file), result.error);
                 return false;
             }
-            std::fprintf(out.stream(), "%s%04x  ", name_needs_escape(file) ? "\\" : "", result.crc);
-            put_name(out.stream(), file);
-            std::fputc('\n', out.stream());
+            char crc[8];
+            std::snprintf(crc, sizeof crc, "%04x  ", result.crc);
+            out.put_line(name_needs_escape(file) ? "\\" + (crc + escape_name(file)) + '\n'
+                                                 : crc + file + '\n');
             return true;
         });
         if (!ok)
             status = kExitItemFailed;
-        out.check_written();
+        out.end_item();
     }
     return status;
 }

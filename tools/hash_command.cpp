@@ -31,7 +31,7 @@ int run_hash(Output &out, const std::vector<std::string> &numbers) {
         char hex[41];
         for (size_t i = 0; i < sizeof digest; ++i)
             std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-        std::fprintf(out.stream(), "%s  %.*s\n", hex, static_cast<int>(text.size()), text.data());
+        out.put_line(hex + ("  " + std::string(text)) + '\n');
         return true;
     });
 }

@@ -44,7 +44,7 @@ int for_each_item(Output &out, const std::vector<std::string> &args,
         if (arg != "-") {
             if (!guard_item(out, arg, [&] { return each(arg); }))
                 status = kExitItemFailed;
-            out.check_written();
+            out.end_item();
             continue;
         }
         const bool read = guard_item(out, "-", [&] {
@@ -52,7 +52,7 @@ int for_each_item(Output &out, const std::vector<std::string> &args,
             const int error = for_each_line(out, stdin, "-", lines_lost, [&](std::string_view line, unsigned long) {
                 if (!guard_item(out, line, [&] { return each(line); }))
                     status = kExitItemFailed;
-                out.check_written();
+                out.end_item();
             });
             if (lines_lost)
                 status = kExitItemFailed;

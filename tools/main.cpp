@@ -70,9 +70,12 @@ int run(const Command &command) {
 
 int main(int argc, char **argv) {
     Output::hold_standard_descriptors();
-    // Each line is written whole, as by sha1sum, so that runs side by side
-    // on one pipe never tear one another's lines.
-    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // Set before the first write, which would pick the buffering by what
+    // descriptor 1 is then. Every write ends at the end of a line, so that
+    // runs side by side on one pipe never tear one another's lines: C stdout
+    // is flushed at the end of each item (Output::end_item) and before each
+    // message, and a stream of the tool's own is line buffered.
+    std::setvbuf(stdout, nullptr, _IOFBF, 0);
     // Nothing may end the tool with an abort: whatever escapes the items
     // (no memory while reading the command line, say) is one more failure.
     try {

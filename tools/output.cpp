@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <stdio_ext.h>
 #include <unistd.h>
 
 #include "escape_name.h"
@@ -86,9 +87,6 @@ bool Output::divert_library(bool capture, std::string &reason) {
         return false;
     }
     ::close(target);
-    // No one sees the library's lines as they come (capture_text flushes
-    // before it reads them back): one write per buffer, not two per call.
-    std::setvbuf(stdout, nullptr, _IOFBF, 0);
     // Each line is written whole, so that runs side by side on one pipe
     // never tear one another's lines.
     std::setvbuf(out, nullptr, _IOLBF, 0);
@@ -119,6 +117,18 @@ bool Output::capture_text(std::string &text) {
     }
 }
 
+void Output::put_line(std::string_view line) {
+    if (__fpending(out_) + line.size() > __fbufsize(out_))
+        std::fflush(out_);
+    std::fwrite(line.data(), 1, line.size(), out_);
+}
+
+void Output::end_item() {
+    if (out_ == stdout)
+        std::fflush(stdout);
+    check_written();
+}
+
 void Output::check_written() {
     if (std::ferror(out_) || std::ferror(stdout))
         throw WriteError{errno != 0 ? errno : EIO};
@@ -142,13 +152,4 @@ void complain(const Output &output, std::string_view text) {
     std::fflush(output.stream());
     std::fflush(stdout);
     std::fprintf(stderr, "%s: %.*s\n", kProgram, static_cast<int>(text.size()), text.data());
-}
-
-void put_name(std::FILE *out, std::string_view name) {
-    if (name_needs_escape(name)) {
-        const std::string escaped = escape_name(name);
-        std::fwrite(escaped.data(), 1, escaped.size(), out);
-    } else {
-        std::fwrite(name.data(), 1, name.size(), out);
-    }
 }

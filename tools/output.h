@@ -38,6 +38,17 @@ public:
     // when capturing. False when it cannot be read back.
     bool capture_text(std::string &text);
 
+    // Writes one of the tool's lines, LINE ending with its terminator. A
+    // line that would not fit in the buffer after what it holds goes out
+    // after it, so that no write ends inside a line that fits the buffer.
+    void put_line(std::string_view line);
+
+    // An item is done. Without divert_library, C stdout is fully buffered
+    // and its lines, the library's and the tool's, go out now in one write:
+    // one system call per item, and never a torn line. Throws WriteError as
+    // check_written does.
+    void end_item();
+
     // Throws WriteError when the tool's stream or C stdout has failed a
     // write: what is left of the run could not be shown either.
     void check_written();
@@ -62,8 +73,5 @@ void complain(const Output &output, std::string_view item, std::string_view reas
 // "vekimager-util: TEXT" on stderr.
 void complain(const Output &output, std::string_view text);
 
-// Writes NAME for a line of the tool's: escaped when it needs to be (the
-// caller has started the line with a backslash then).
-void put_name(std::FILE *out, std::string_view name);
 
 #endif

@@ -40,9 +40,9 @@ int run_size(Output &out, bool brief, const std::vector<std::string> &names) {
             complain(out, shown(name), "unknown size " + std::to_string(size));
             return false;
         }
-        std::fprintf(out.stream(), "%s%d  %s  ", name_needs_escape(name) ? "\\" : "", static_cast<int>(size), kind);
-        put_name(out.stream(), name);
-        std::fputc('\n', out.stream());
+        const std::string head = std::to_string(size) + "  " + kind + "  ";
+        out.put_line(name_needs_escape(name) ? "\\" + head + escape_name(name) + '\n'
+                                             : head + std::string(name) + '\n');
         return true;
     });
 }
