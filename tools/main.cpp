@@ -9,7 +9,9 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <new>
 #include <optional>
 #include <string>
@@ -207,9 +209,31 @@ int run(int argc, char **argv) {
     return status;
 }
 
+std::terminate_handler default_terminate = nullptr;
+
+// No memory inside a function that may not throw (CLI11's
+// App::get_option_no_throw builds strings) ends in std::terminate, past
+// every catch: that too is one more failure, not an abort. Nothing is
+// flushed: every line written so far is out already, and a part of one
+// must not be.
+[[noreturn]] void on_terminate() {
+    if (std::current_exception() != nullptr) {
+        try {
+            throw;
+        } catch (const std::bad_alloc &) {
+            std::fprintf(stderr, "%s: %s\n", kProgram, std::strerror(ENOMEM));
+            std::_Exit(kExitItemFailed);
+        } catch (...) {
+        }
+    }
+    default_terminate();
+    std::abort();
+}
+
 }  // namespace
 
 int main(int argc, char **argv) {
+    default_terminate = std::set_terminate(on_terminate);
     Output::hold_standard_descriptors();
     // Each line is written whole, as by sha1sum, so that runs side by side
     // on one pipe never tear one another's lines.
