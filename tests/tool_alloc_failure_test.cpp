@@ -2,12 +2,14 @@
 // on (fail_alloc_preload.c), for every N of a short run of each subcommand,
 // up to one past the last: however it ends, the status is 0, 1 or 2, never a
 // signal; stdout holds whole lines of the normal run only, in their order
-// (never a wrong value, never half a line); every line on stderr is the
-// tool's own; and the status is 0 exactly when the output is the normal
+// (never a wrong value, never half a line); every line on stderr is one of
+// the tool's messages for memory run out, naming an item of the run; and
+// the status is 0 exactly when the output is the normal
 // run's, whole: an allocation that fails after the last item's line fails
 // nothing, one that fails before it is reported.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -22,6 +24,11 @@ struct SweepCase {
     const char *label;
     std::vector<std::string> args;
     std::string input;  // standard input
+    // What may fail by name ("ITEM: Cannot allocate memory"), and the other
+    // lines a failure here may give; "Cannot allocate memory" alone, for
+    // the whole run, may always come.
+    std::vector<std::string> items;
+    std::vector<std::string> other_messages;
 };
 
 void PrintTo(const SweepCase &c, std::ostream *os) { *os << c.label; }
@@ -63,11 +70,18 @@ bool lines_in_order(const std::string &text, const std::string &normal) {
     return true;
 }
 
-bool all_lines_start(const std::string &text, const std::string &prefix) {
-    for (const std::string &line : lines_of(text))
-        if (line.rfind(prefix, 0) != 0)
+// Whether every line of ERR is one of the messages C allows.
+bool known_messages(const std::string &err, const SweepCase &c) {
+    std::vector<std::string> allowed = {"Cannot allocate memory"};
+    for (const std::string &item : c.items)
+        allowed.push_back(expand(item) + ": Cannot allocate memory");
+    for (const std::string &message : c.other_messages)
+        allowed.push_back(expand(message));
+    for (const std::string &line : lines_of(err))
+        if (line.rfind("vekimager-util: ", 0) != 0 ||
+            std::find(allowed.begin(), allowed.end(), line.substr(16)) == allowed.end())
             return false;
-    return text.empty() || text.back() == '\n';
+    return err.empty() || err.back() == '\n';
 }
 
 class AllocationSweep : public ::testing::TestWithParam<SweepCase> {};
@@ -93,7 +107,7 @@ TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
     for (unsigned long n = 1; n <= count + 1; ++n) {
         const ToolRun run = run_tool(c.args, io_for(c, true, "VEKIMAGER_FAIL_ALLOC_FROM=" + std::to_string(n)));
         const bool clean = run.status >= 0 && run.status <= 2 && lines_in_order(run.out, plain.out) &&
-                           all_lines_start(run.err, "vekimager-util: ") &&
+                           known_messages(run.err, c) &&
                            (run.status == 0) == (run.out == plain.out) && (run.status == 0) == run.err.empty();
         EXPECT_TRUE(clean) << "allocation " << n << " of " << count << " on failing: status "
                            << run.status << "\nstdout:\n"
@@ -113,14 +127,25 @@ TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
 
 INSTANTIATE_TEST_SUITE_P(
     Commands, AllocationSweep,
-    ::testing::Values(SweepCase{"hash", {"hash", "0", "-1"}, ""},
-                      SweepCase{"crc_brief_twice", {"--brief", "crc", "@/check.bin", "@/check.bin"}, ""},
-                      SweepCase{"crc", {"crc", "@/check.bin"}, ""},
-                      SweepCase{"crc_check", {"crc", "-c", "@/sweep.list"}, ""},
-                      SweepCase{"size_brief_from_stdin", {"--brief", "size", "-"}, "zsl\ncommon\ncpp\n"},
-                      SweepCase{"size", {"size", "postproc"}, ""},
-                      SweepCase{"time", {"time"}, ""},
-                      SweepCase{"time_brief", {"--brief", "time"}, ""}),
+    ::testing::Values(
+        SweepCase{"hash", {"hash", "0", "-1"}, "", {"0", "-1"}, {}},
+        SweepCase{"crc_brief_twice", {"--brief", "crc", "@/check.bin", "@/check.bin"}, "", {"@/check.bin"}, {}},
+        SweepCase{"crc", {"crc", "@/check.bin"}, "", {"@/check.bin"}, {}},
+        SweepCase{"crc_check",
+                  {"crc", "-c", "@/sweep.list"},
+                  "",
+                  {"@/sweep.list", "@/check.bin"},
+                  {"@/sweep.list: 1: Cannot allocate memory",
+                   "@/sweep.list: no properly formatted checksum lines found",
+                   "WARNING: 1 listed file could not be read"}},
+        SweepCase{"size_brief_from_stdin",
+                  {"--brief", "size", "-"},
+                  "zsl\ncommon\ncpp\n",
+                  {"-", "zsl", "common", "cpp"},
+                  {"-: 1: Cannot allocate memory", "-: 2: Cannot allocate memory", "-: 3: Cannot allocate memory"}},
+        SweepCase{"size", {"size", "postproc"}, "", {"postproc"}, {}},
+        SweepCase{"time", {"time"}, "", {"time"}, {}},
+        SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}),
     [](const ::testing::TestParamInfo<SweepCase> &info) { return std::string(info.param.label); });
 
 }  // namespace
