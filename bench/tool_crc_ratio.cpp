@@ -1,5 +1,5 @@
 // The tool's cost over the library's: wall time of `vekimager-util crc FILE`
-// (the whole process: start, mapping, the CRC and its lines) against one
+// (the whole process: start, reading, the CRC and its lines) against one
 // in-memory getCRC16 over the same bytes, alternated in one run. Prints the
 // medians and their ratio.
 #include "vekimager_utils.h"
@@ -68,7 +68,9 @@ int main(int argc, char **argv) {
     std::fprintf(report, "%zu bytes, %d runs each (wall time medians)\n", bytes.size(), repetitions);
     std::fprintf(report, "vekimager-util crc FILE      %.4f s\n", median(tool));
     std::fprintf(report, "getCRC16 over memory         %.4f s\n", median(library));
-    std::fprintf(report, "ratio tool / in-memory call  %.3f\n", median(tool) / median(library));
+    const double ratio = median(tool) / median(library);
+    std::fprintf(report, "ratio tool / in-memory call  %.3f  %s (<= 1.05)\n", ratio,
+                 ratio <= 1.05 ? "holds" : "DOES NOT HOLD");
     std::fclose(report);
     return 0;
 }

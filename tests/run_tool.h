@@ -33,11 +33,15 @@ struct ToolRun {
 struct ToolIo {
     std::string input;                  // standard input's bytes
     bool input_on_pipe = false;         // a pipe instead of a regular file
+    // With INPUT_ON_PIPE: writes standard input itself, given the pipe's
+    // write end (which run_tool closes after), instead of INPUT.
+    std::function<void(int)> feed;
     off_t input_offset = 0;             // where the regular file's (or STDIN_PATH's) offset starts
     const char *stdin_path = nullptr;   // a file to open instead of INPUT
     const char *stdout_path = nullptr;  // e.g. /dev/full instead of a capture
     bool close_stdout = false;          // as a shell's >&-
     const char *stderr_path = nullptr;  // e.g. /dev/full instead of a capture
+    bool merge_stderr = false;          // standard error onto standard output's file, as 2>&1
     // setrlimit(resource, {value, value}) in the child before exec, as ulimit.
     std::vector<std::pair<int, rlim_t>> limits;
     // NAME=VALUE settings for the tool's environment (under an emulator,
@@ -105,7 +109,10 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
             ::close(STDOUT_FILENO);
         else
             ::dup2(io.stdout_path ? ::open(io.stdout_path, O_WRONLY) : ::fileno(out), STDOUT_FILENO);
-        ::dup2(io.stderr_path ? ::open(io.stderr_path, O_WRONLY) : ::fileno(err), STDERR_FILENO);
+        if (io.merge_stderr)
+            ::dup2(STDOUT_FILENO, STDERR_FILENO);
+        else
+            ::dup2(io.stderr_path ? ::open(io.stderr_path, O_WRONLY) : ::fileno(err), STDERR_FILENO);
         // The tool starts with descriptors 0 to 2 alone, as from a shell.
         if (::close_range(3, ~0U, 0) != 0)
             for (int fd = 3; fd < 1024; ++fd)
@@ -133,7 +140,9 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
         ::close(pipe_fds[0]);
         // The tool may stop reading early; that must not end the test.
         const auto old = ::signal(SIGPIPE, SIG_IGN);
-        for (size_t done = 0; done < io.input.size();) {
+        if (io.feed)
+            io.feed(pipe_fds[1]);
+        for (size_t done = 0; !io.feed && done < io.input.size();) {
             const ssize_t n = ::write(pipe_fds[1], io.input.data() + done, io.input.size() - done);
             if (n <= 0)
                 break;

@@ -31,8 +31,6 @@ public:
         write("all\\three\r\n.bin", "x");
         write("-dash.bin", "123456789");
         ::mkdir((dir + "/folder").c_str(), 0755);
-        // One byte more than a CRC can cover, costing no disk.
-        sparse("huge.bin", 2147483648LL);
     }
     void TearDown() override { std::system(("rm -rf '" + dir + "'").c_str()); }
 

@@ -1,6 +1,6 @@
-// The tool under memory limits, as ulimit sets them: a regular file is never
-// copied, and memory that runs out fails one item with the system's reason
-// while the items before and after it still print.
+// The tool under memory limits, as ulimit sets them: an input of any size
+// goes through one small buffer, and memory that runs out fails one item
+// with the system's reason while the items before and after it still print.
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "models.h"
 #include "run_tool.h"
 #include "tool_files.h"
 
@@ -33,7 +34,8 @@ ToolIo limited(int resource, long long bytes) {
     return io;
 }
 
-// ulimit -d 65536: a 300 MiB file is mapped, not read into the heap.
+// ulimit -d 65536: a 300 MiB file is read through one small buffer, not
+// into the heap.
 TEST(ToolMemory, DataLimitSmallerThanTheFile) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
@@ -44,19 +46,82 @@ TEST(ToolMemory, DataLimitSmallerThanTheFile) {
     EXPECT_EQ(run.status, 0);
 }
 
-// The same data on a pipe has to be held in memory: past the limit the item
-// fails, and the others still run.
-TEST(ToolMemory, PipeBeyondTheDataLimitFailsAlone) {
+// A block of BYTES followed by its own CRC, low byte first, leaves the CRC
+// register at 0, as any reflected CRC without a final exclusive or does.
+std::string self_checking_block(size_t bytes) {
+    std::string block(bytes, '\0');
+    uint32_t seed = 1;
+    for (char &c : block) {
+        seed = seed * 1103515245u + 12345u;
+        c = static_cast<char>(seed >> 23);
+    }
+    const uint16_t crc = model::crc16_arc(reinterpret_cast<const uint8_t *>(block.data()), block.size());
+    block += static_cast<char>(crc & 0xff);
+    block += static_cast<char>(crc >> 8);
+    return block;
+}
+
+// ulimit -v 65536: a 1 GiB stream on a pipe, between two files, takes the
+// memory of any other input. Its blocks are no multiple of the pipe's
+// reads, so boundaries between reads fall inside them, where the register
+// is not 0; the stream ends with the check string, so its CRC is 0xbb3d.
+TEST(ToolMemory, GibibyteOnAPipeInAFixedAddressSpace) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
-    ToolIo io = limited(RLIMIT_DATA, 64 * kMiB);
-    io.input = std::string(100 * kMiB, 'x');
+    const std::string block = self_checking_block(65533);
+    ASSERT_EQ(model::crc16_arc(reinterpret_cast<const uint8_t *>(block.data()), block.size()), 0);
+    const std::string end = "123456789";
+    ToolIo io = limited(RLIMIT_AS, 64 * kMiB);
     io.input_on_pipe = true;
-    const std::vector<std::string> args = expand(std::vector<std::string>{"crc", "--brief", "@/check.bin", "-", "@/x.bin"});
-    const ToolRun run = run_tool(args, io);
-    EXPECT_EQ(run.out, expand("bb3d  @/check.bin\n2200  @/x.bin\n"));
-    EXPECT_EQ(run.err, "vekimager-util: -: Cannot allocate memory\n");
-    EXPECT_EQ(run.status, 1);
+    io.feed = [&](int fd) {
+        const long long blocks = 1024 * kMiB / static_cast<long long>(block.size());
+        for (long long i = 0; i <= blocks; ++i) {
+            const std::string &piece = i < blocks ? block : end;
+            for (size_t done = 0; done < piece.size();) {
+                const ssize_t n = ::write(fd, piece.data() + done, piece.size() - done);
+                if (n <= 0)
+                    return;
+                done += static_cast<size_t>(n);
+            }
+        }
+    };
+    const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", "@/check.bin", "-", "@/x.bin"}), io);
+    EXPECT_EQ(run.out,
+              expand("\ncrc is 47933\nbb3d  @/check.bin\n\ncrc is 47933\nbb3d  -\n\ncrc is 8704\n2200  @/x.bin\n"));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+// crc /dev/zero, in a 64 MiB address space, runs until it is stopped, as
+// sha1sum /dev/zero does: a second of it is some hundreds of MiB, and then
+// the signal ends it with nothing printed.
+TEST(ToolMemory, EndlessDeviceRunsUntilStopped) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    ToolIo io = limited(RLIMIT_AS, 64 * kMiB);
+    io.while_running = [](pid_t pid) {
+        ::sleep(1);
+        ::kill(pid, SIGTERM);
+    };
+    const ToolRun run = run_tool({"crc", "/dev/zero"}, io);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 128 + SIGTERM);
+
+    std::fflush(nullptr);
+    const pid_t peer = ::fork();
+    if (peer == 0) {
+        const struct rlimit limit = {64 * kMiB, 64 * kMiB};
+        ::setrlimit(RLIMIT_AS, &limit);
+        ::dup2(::open("/dev/null", O_WRONLY), STDOUT_FILENO);
+        ::execlp("sha1sum", "sha1sum", "/dev/zero", static_cast<char *>(nullptr));
+        std::_Exit(127);
+    }
+    ::sleep(1);
+    ::kill(peer, SIGTERM);
+    int status = 0;
+    ::waitpid(peer, &status, 0);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "sha1sum: " << status;
 }
 
 // ulimit -n 4: no descriptor is left for where the library's lines go. The
@@ -71,17 +136,25 @@ TEST(ToolMemory, NoDescriptorLeftForTheLibrarysLines) {
     EXPECT_EQ(run.status, 1);
 }
 
-// ulimit -v: a file the address space cannot hold fails like any item.
-TEST(ToolMemory, AddressSpaceTooSmallForTheFile) {
+// ulimit -n 4 and 5: a file of more than one read has no descriptor left
+// for /dev/null, or for descriptor 1 while the library's lines go there. It
+// fails with that reason before any line of its own; a file of one read
+// needs neither and still prints.
+class NoDescriptorToHideTheLines : public ::testing::TestWithParam<rlim_t> {};
+
+TEST_P(NoDescriptorToHideTheLines, FailsThatFileAlone) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
-    const std::string big = ToolFiles::sparse("big300.bin", 300 * kMiB);
-    const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", "@/check.bin", big, "@/x.bin"}),
-                                 limited(RLIMIT_AS, 200 * kMiB));
-    EXPECT_EQ(run.out, expand("\ncrc is 47933\nbb3d  @/check.bin\n\ncrc is 8704\n2200  @/x.bin\n"));
-    EXPECT_EQ(run.err, "vekimager-util: " + big + ": Cannot allocate memory\n");
+    const std::string big = ToolFiles::sparse("two_reads.bin", 1 * kMiB);
+    const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", big, "@/check.bin"}),
+                                 limited(RLIMIT_NOFILE, static_cast<long long>(GetParam())));
+    EXPECT_EQ(run.out, expand("\ncrc is 47933\nbb3d  @/check.bin\n"));
+    EXPECT_EQ(run.err, "vekimager-util: " + big + ": Too many open files\n");
     EXPECT_EQ(run.status, 1);
 }
+
+INSTANTIATE_TEST_SUITE_P(Limits, NoDescriptorToHideTheLines, ::testing::Values(4, 5),
+                         [](const ::testing::TestParamInfo<rlim_t> &info) { return std::to_string(info.param); });
 
 // A line too long for memory fails alone: it is skipped to its line feed
 // (100 MiB under a 64 MiB data limit) or, when the reader holds it but
@@ -157,44 +230,41 @@ INSTANTIATE_TEST_SUITE_P(
                      "vekimager-util: standard input: 2: Cannot allocate memory\n", kHeldLine, kHeldLineLimit}),
     [](const ::testing::TestParamInfo<LongLineCase> &info) { return info.param.label; });
 
-// The largest block getCRC16 takes, mapped whole (under an emulator this is
-// minutes of work, so only natively).
-TEST(ToolMemory, LargestFileUnderTheDataLimit) {
-    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
-        GTEST_SKIP() << "too slow under " VEKIMAGER_TOOL_EMULATOR;
-    const std::string largest = ToolFiles::sparse("largest.bin", 2147483647LL);
+// Past 2147483647 bytes, the most one getCRC16 call takes, and past 3 GiB,
+// under ulimit -v 65536 where limits reach the tool: a sparse file with data
+// at both ends. Zero bytes turn the register through a cycle of 32767 (x has
+// that order modulo this CRC's polynomial), so the model needs only the
+// hole's length modulo 32767; the first check confirms the cycle.
+class PastTwoGibibytes : public ::testing::TestWithParam<long long> {};
+
+TEST_P(PastTwoGibibytes, SparseFileWithDataAtItsEnd) {
+    const std::string head = "123456789", tail = "vekimager";
+    const long long size = GetParam() + static_cast<long long>(tail.size());
+    const long long hole = size - static_cast<long long>(head.size() + tail.size());
+    const auto model_crc = [&](long long zeros) {
+        const std::string bytes = head + std::string(static_cast<size_t>(zeros), '\0') + tail;
+        return model::crc16_arc(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    };
+    ASSERT_EQ(model_crc(32767 + 5), model_crc(5));
+    const std::string path = ToolFiles::sparse("past" + std::to_string(GetParam()) + ".bin", size);
+    {
+        std::fstream file(path, std::ios::binary | std::ios::in | std::ios::out);
+        file << head;
+        file.seekp(size - static_cast<long long>(tail.size()));
+        file << tail;
+    }
     ToolIo io;
     if (limits_apply())
-        io = limited(RLIMIT_DATA, 64 * kMiB);
-    const ToolRun run = run_tool({"crc", "--brief", largest}, io);
-    EXPECT_EQ(run.out, "0000  " + largest + "\n");
+        io = limited(RLIMIT_AS, 64 * kMiB);
+    const ToolRun run = run_tool({"crc", "--brief", path}, io);
+    char line[16];
+    std::snprintf(line, sizeof line, "%04x  ", model_crc(hole % 32767));
+    EXPECT_EQ(run.out, line + path + "\n");
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
 }
 
-// A mapped file cut short under the tool raises SIGBUS in the CRC loop:
-// that item fails and the next one still runs. The file is cut once the
-// tool's mapping of it shows in /proc, seconds before the CRC could end.
-TEST(ToolMemory, FileCutShortWhileMappedFailsAlone) {
-    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
-        GTEST_SKIP() << "the emulator's own mapping of the file is not the tool's";
-    const std::string shrinking = ToolFiles::sparse("shrinking.bin", 2147483647LL);
-    ToolIo io;
-    io.while_running = [&](pid_t pid) {
-        const std::string maps = "/proc/" + std::to_string(pid) + "/maps";
-        for (int i = 0; i < 20000; ++i) {
-            std::ifstream in(maps);
-            const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-            if (text.find(shrinking) != std::string::npos)
-                break;
-            ::usleep(500);
-        }
-        ::truncate(shrinking.c_str(), 4096);
-    };
-    const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", "--brief", shrinking, "@/check.bin"}), io);
-    EXPECT_EQ(run.out, expand("bb3d  @/check.bin\n"));
-    EXPECT_EQ(run.err, "vekimager-util: " + shrinking + ": the file shrank while it was read\n");
-    EXPECT_EQ(run.status, 1);
-}
+INSTANTIATE_TEST_SUITE_P(Sizes, PastTwoGibibytes, ::testing::Values(2147483648LL, 3 * 1024 * kMiB),
+                         [](const ::testing::TestParamInfo<long long> &info) { return std::to_string(info.param); });
 
 }  // namespace

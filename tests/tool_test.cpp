@@ -63,8 +63,6 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"crc_missing_file_others_go_on", {"crc", "@/none.bin", "@/check.bin"}, "",
                  kCheckLine + "bb3d  @/check.bin\n", "vekimager-util: @/none.bin: No such file or directory\n", 1},
         ToolCase{"crc_directory", {"crc", "@/folder"}, "", "", "vekimager-util: @/folder: Is a directory\n", 1},
-        ToolCase{"crc_too_large", {"crc", "@/huge.bin", "-"}, "", "\ncrc is 0\n0000  -\n",
-                 "vekimager-util: @/huge.bin: larger than 2147483647 bytes, the most one CRC can cover\n", 1},
         ToolCase{"hash_range_ends", {"hash", "0", "-1", "2147483647", "-2147483648", "007"}, "",
                  kHash0 + "  0\n"
                  "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n"
@@ -300,8 +298,8 @@ INSTANTIATE_TEST_SUITE_P(
         StdinFileCase{"hash_numbers", {"hash", "-"}, "1", 0, kHash1 + "  1\n"}),
     [](const ::testing::TestParamInfo<StdinFileCase> &info) { return info.param.label; });
 
-// Only the bytes past standard input's offset count toward the most one CRC
-// can cover: 9 bytes after 2 GiB are a small item.
+// Standard input is read from its offset: 9 bytes after 2 GiB are the whole
+// item, and a file that ends where it ended when opened did not shrink.
 TEST(ToolCrc, StdinPastAnOffsetIsOnlyTheRest) {
     const std::string path = ToolFiles::sparse("huge_then_check.bin", 2147483648LL);
     std::ofstream(path, std::ios::binary | std::ios::app) << "123456789";
@@ -314,8 +312,8 @@ TEST(ToolCrc, StdinPastAnOffsetIsOnlyTheRest) {
     EXPECT_EQ(run.status, 0);
 }
 
-// A sysfs file says 4096 bytes and cannot be mapped: it is read instead.
-TEST(ToolCrc, FileThatCannotBeMappedIsRead) {
+// A sysfs file says 4096 bytes and holds fewer: it has not shrunk.
+TEST(ToolCrc, SysfsFileShorterThanItsSize) {
     const char *path = "/sys/devices/system/cpu/online";
     std::ifstream in(path, std::ios::binary);
     if (!in)

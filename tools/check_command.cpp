@@ -42,12 +42,9 @@ void warn_count(Output &out, unsigned long n, const char *one, const char *many)
 }
 
 void check_one(Output &out, const CheckOptions &options, const CheckLine &line, Counts &counts) {
-    uint16_t crc = 0;
-    std::string error;
-    int errno_value = 0;
-    bool read = false;
+    FileCrc result;
     const bool survived = guard_item(out, line.name, [&] {
-        read = file_crc(line.name, crc, error, errno_value);
+        result = file_crc(line.name, out);
         return true;
     });
     if (!survived) {
@@ -56,16 +53,16 @@ void check_one(Output &out, const CheckOptions &options, const CheckLine &line, 
             put_result(out, line.name, "FAILED open or read");
         return;
     }
-    if (!read) {
-        if (options.ignore_missing && errno_value == ENOENT)
+    if (!result.ok()) {
+        if (options.ignore_missing && result.errno_value == ENOENT)
             return;
         ++counts.unreadable;
-        complain(out, shown(line.name), error);
+        complain(out, shown(line.name), result.error);
         if (!options.status)
             put_result(out, line.name, "FAILED open or read");
         return;
     }
-    if (crc != line.crc) {
+    if (result.crc != line.crc) {
         ++counts.mismatched;
         if (!options.status)
             put_result(out, line.name, "FAILED");

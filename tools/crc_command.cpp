@@ -13,14 +13,12 @@ int run_crc(Output &out, std::vector<std::string> files) {
     int status = 0;
     for (const std::string &file : files) {
         const bool ok = guard_item(out, file, [&] {
-            uint16_t crc = 0;
-            std::string error;
-            int errno_value = 0;
-            if (!file_crc(file, crc, error, errno_value)) {
-                complain(out, shown(file), error);
+            const FileCrc result = file_crc(file, out);
+            if (!result.ok()) {
+                complain(out, shown(file), result.error);
                 return false;
             }
-            std::fprintf(out.stream(), "%s%04x  ", name_needs_escape(file) ? "\\" : "", crc);
+            std::fprintf(out.stream(), "%s%04x  ", name_needs_escape(file) ? "\\" : "", result.crc);
             put_name(out.stream(), file);
             std::fputc('\n', out.stream());
             return true;

@@ -26,6 +26,31 @@ void Output::hold_standard_descriptors() {
     }
 }
 
+int Output::hide_library() {
+    if (out_ != stdout || shown_ >= 0)
+        return 0;
+    if (hidden_ < 0 && (hidden_ = ::open("/dev/null", O_WRONLY | O_CLOEXEC)) < 0)
+        return errno;
+    std::fflush(stdout);
+    if ((shown_ = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3)) < 0 || ::dup2(hidden_, STDOUT_FILENO) < 0) {
+        const int error = errno;
+        if (shown_ >= 0)
+            ::close(shown_);
+        shown_ = -1;
+        return error;
+    }
+    return 0;
+}
+
+void Output::show_library() {
+    if (shown_ < 0)
+        return;
+    std::fflush(stdout);
+    ::dup2(shown_, STDOUT_FILENO);
+    ::close(shown_);
+    shown_ = -1;
+}
+
 bool Output::divert_library(bool capture, std::string &reason) {
     std::fflush(stdout);
     const int own = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 3);
@@ -64,6 +89,9 @@ bool Output::divert_library(bool capture, std::string &reason) {
         return false;
     }
     ::close(target);
+    // No one sees the library's lines as they come (capture_text flushes
+    // before it reads them back): one write per buffer, not two per call.
+    std::setvbuf(stdout, nullptr, _IOFBF, 0);
     // Each line is written whole, so that runs side by side on one pipe
     // never tear one another's lines.
     std::setvbuf(out, nullptr, _IOLBF, 0);

@@ -24,6 +24,14 @@ public:
 
     std::FILE *stream() const { return out_; }
 
+    // Until show_library(), the library's lines go to /dev/null rather than
+    // to the tool's standard output (without divert_library, where they are
+    // not already kept off it); C stdout is flushed before each switch, so
+    // what it held before goes out and what it takes in between does not.
+    // Returns 0, or the errno of what could not be opened.
+    int hide_library();
+    void show_library();
+
     // Everything the library has written to C stdout since the last call,
     // when capturing. False when it cannot be read back.
     bool capture_text(std::string &text);
@@ -37,6 +45,8 @@ public:
 private:
     std::FILE *out_ = stdout;
     int capture_ = -1;  // the read end of the pipe the library's lines go to
+    int shown_ = -1;    // while hidden: descriptor 1 as it was
+    int hidden_ = -1;   // /dev/null, kept open once needed
 };
 
 // Standard output failed: the run ends with "write error: REASON". Not a
