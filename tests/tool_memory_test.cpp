@@ -156,16 +156,20 @@ TEST_P(NoDescriptorToHideTheLines, FailsThatFileAlone) {
 INSTANTIATE_TEST_SUITE_P(Limits, NoDescriptorToHideTheLines, ::testing::Values(4, 5),
                          [](const ::testing::TestParamInfo<rlim_t> &info) { return std::to_string(info.param); });
 
-// A line too long for memory (100 MiB under a 64 MiB data limit) fails
-// alone: it is skipped to its line feed and named by its number, the lines
-// and items before and after it still count, and nothing aborts.
+// A line too long for memory fails alone: it is skipped to its line feed
+// (100 MiB under a 64 MiB data limit) or, when the reader holds it but
+// nothing more fits (31 MB under 60000 KiB: no copy of it, nor a message
+// quoting it), dropped; either way it is named by its number, the lines and
+// items before and after it still count, and nothing aborts.
 struct LongLineCase {
     const char *label;
     std::vector<std::string> args;
-    std::string input;  // "<long>" stands for the 100 MiB line
+    std::string input;  // "<long>" stands for the long line
     bool input_on_pipe;
     std::string out;
     std::string err;
+    long long line_bytes = 100 * kMiB;
+    long long data_limit = 64 * kMiB;
 };
 
 void PrintTo(const LongLineCase &c, std::ostream *os) { *os << c.label; }
@@ -176,9 +180,9 @@ TEST_P(LongLine, FailsAlone) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
     const LongLineCase &c = GetParam();
-    ToolIo io = limited(RLIMIT_DATA, 64 * kMiB);
+    ToolIo io = limited(RLIMIT_DATA, c.data_limit);
     io.input = expand(c.input);
-    io.input.replace(io.input.find("<long>"), 6, std::string(100 * kMiB, '7'));
+    io.input.replace(io.input.find("<long>"), 6, std::string(c.line_bytes, '7'));
     io.input_on_pipe = c.input_on_pipe;
     std::vector<std::string> args = expand(c.args);
     if (args.back() == "<list>") {
@@ -194,6 +198,9 @@ TEST_P(LongLine, FailsAlone) {
 const std::string kHash0 = "5ea0023ba580604fc5319700c8fb3c16fb0e5bed";
 const std::string kHash1 = "deef1f3640ddc86a7522491b7c733fc090b2e12b";
 const std::string kList = "bb3d  @/check.bin\n<long>\njunk\n0000 *@/empty.bin\n";
+// Well formed, so that its name is copied.
+const std::string kListOfLongName = "bb3d  @/check.bin\n0000  <long>\n0000 *@/empty.bin\n";
+constexpr long long kHeldLine = 31000000, kHeldLineLimit = 60000 * 1024LL;
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LongLine,
@@ -211,7 +218,16 @@ INSTANTIATE_TEST_SUITE_P(
                      "vekimager-util: WARNING: 1 line is improperly formatted\n"},
         LongLineCase{"check_list_on_a_pipe", {"crc", "-c"}, kList, true, "@/check.bin: OK\n@/empty.bin: OK\n",
                      "vekimager-util: standard input: 2: Cannot allocate memory\n"
-                     "vekimager-util: WARNING: 1 line is improperly formatted\n"}),
+                     "vekimager-util: WARNING: 1 line is improperly formatted\n"},
+        LongLineCase{"size_brief_line_held_but_not_copied", {"--brief", "size", "-"}, "zsl\n<long>\ncpp\n", true,
+                     "96136  chromatix_3a_parms_type  zsl\n44344  chromatix_cpp_type  cpp\n",
+                     "vekimager-util: -: 2: Cannot allocate memory\n", kHeldLine, kHeldLineLimit},
+        LongLineCase{"hash_line_held_but_not_quoted", {"hash", "-", "1"}, "0\n<long>x\n0\n", true,
+                     kHash0 + "  0\n" + kHash0 + "  0\n" + kHash1 + "  1\n",
+                     "vekimager-util: -: 2: Cannot allocate memory\n", kHeldLine, kHeldLineLimit},
+        LongLineCase{"check_list_name_held_but_not_copied", {"crc", "-c"}, kListOfLongName, true,
+                     "@/check.bin: OK\n@/empty.bin: OK\n",
+                     "vekimager-util: standard input: 2: Cannot allocate memory\n", kHeldLine, kHeldLineLimit}),
     [](const ::testing::TestParamInfo<LongLineCase> &info) { return info.param.label; });
 
 // Past 2147483647 bytes, the most one getCRC16 call takes, and past 3 GiB,

@@ -1,6 +1,7 @@
 #include "items.h"
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <new>
 #include <string>
@@ -19,6 +20,18 @@ bool guard_item(Output &out, std::string_view item, const std::function<bool()> 
     return false;
 }
 
+namespace {
+
+// "WHERE: N: REASON" for a line lost to memory, built on the stack: there
+// may be no heap left for it.
+void complain_lost(Output &out, std::string_view where, unsigned long number, int error) {
+    char text[128];
+    std::snprintf(text, sizeof text, "%lu: %s", number, std::strerror(error));
+    complain(out, where, text);
+}
+
+}  // namespace
+
 int for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lines_lost,
                    const std::function<void(std::string_view, unsigned long)> &each) {
     LineReader lines(in);
@@ -28,11 +41,18 @@ int for_each_line(Output &out, std::FILE *in, std::string_view where, bool &line
         if (got == LineReader::Got::end)
             break;
         if (got == LineReader::Got::too_long) {
-            complain(out, where, std::to_string(number) + ": " + std::strerror(lines.error()));
+            complain_lost(out, where, number, lines.error());
             lines_lost = true;
             continue;
         }
-        each(line, number);
+        // A line the reader holds but memory cannot take a copy of (or a
+        // message quoting it) is lost the same way; the next lines still come.
+        try {
+            each(line, number);
+        } catch (const std::bad_alloc &) {
+            complain_lost(out, where, number, ENOMEM);
+            lines_lost = true;
+        }
     }
     return lines.error();
 }

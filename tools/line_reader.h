@@ -39,8 +39,11 @@ public:
     int error() const { return error_; }
 
 private:
-    // getline has consumed the line's first part and marked the stream as
-    // failed; the rest of the line goes too, and the memory it held.
+    // getline has consumed the line's first part, or nothing when its
+    // first buffer could not be had, and marked the stream as failed; the
+    // rest of the line goes too, and the memory it held. When the stream
+    // ends before a byte, getline had stopped short of reading at all and
+    // no line was left.
     Got skip_line() {
         std::free(buf_);
         buf_ = nullptr;
@@ -48,10 +51,15 @@ private:
         std::clearerr(in_);
         errno = 0;
         int c;
-        while ((c = getc_unlocked(in_)) != EOF && c != '\n') {
-        }
+        bool any = false;
+        while ((c = getc_unlocked(in_)) != EOF && c != '\n')
+            any = true;
         if (std::ferror(in_)) {
             error_ = errno != 0 ? errno : EIO;
+            return Got::end;
+        }
+        if (c == EOF && !any) {
+            error_ = 0;
             return Got::end;
         }
         error_ = ENOMEM;

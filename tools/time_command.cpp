@@ -48,7 +48,7 @@ int run_time(Output &out, bool brief) {
         // line included; that line fails the item either way.
         if (!brief)
             std::fwrite(text.data(), 1, text.size(), out.stream());
-        if (text.substr(0, kFailed.size()) == kFailed) {
+        if (std::string_view(text).substr(0, kFailed.size()) == kFailed) {
             complain(out, "time", "gettimeofday failed");
             return false;
         }

@@ -1,0 +1,151 @@
+// The tool with its own allocations failing from the N-th one made in main
+// on (fail_alloc_preload.c), for every N of a short run of each subcommand,
+// up to one past the last: however it ends, the status is 0, 1 or 2, never a
+// signal; stdout holds whole lines of the normal run only, in their order
+// (never a wrong value, never half a line); every line on stderr is one of
+// the tool's messages for memory run out, naming an item of the run; and
+// the status is 0 exactly when the output is the normal
+// run's, whole: an allocation that fails after the last item's line fails
+// nothing, one that fails before it is reported.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "run_tool.h"
+#include "tool_files.h"
+
+namespace {
+
+struct SweepCase {
+    const char *label;
+    std::vector<std::string> args;
+    std::string input;  // standard input
+    // What may fail by name ("ITEM: Cannot allocate memory"), and the other
+    // lines a failure here may give; "Cannot allocate memory" alone, for
+    // the whole run, may always come.
+    std::vector<std::string> items;
+    std::vector<std::string> other_messages;
+};
+
+void PrintTo(const SweepCase &c, std::ostream *os) { *os << c.label; }
+
+// The clock is fixed, so that every run of time prints the same.
+ToolIo io_for(const SweepCase &c, bool with_shim, const std::string &setting) {
+    ToolIo io;
+    io.input = c.input;
+    // A fault that loops ends on a signal, not at a full disk.
+    io.limits = {{RLIMIT_FSIZE, 1 << 20}, {RLIMIT_CPU, 10}};
+    io.env = {std::string("LD_PRELOAD=") + VEKIMAGER_FAKE_TIME_PATH + (with_shim ? ":" VEKIMAGER_FAIL_ALLOC_PATH : ""),
+              "VEKIMAGER_FAKE_TIME=1700000000 123456"};
+    if (!setting.empty())
+        io.env.push_back(setting);
+    return io;
+}
+
+std::vector<std::string> lines_of(const std::string &text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);)
+        lines.push_back(line);
+    return lines;
+}
+
+// Whether TEXT is whole lines, each one of NORMAL's, in NORMAL's order.
+bool lines_in_order(const std::string &text, const std::string &normal) {
+    if (!text.empty() && text.back() != '\n')
+        return false;
+    const std::vector<std::string> have = lines_of(text), want = lines_of(normal);
+    size_t at = 0;
+    for (const std::string &line : have) {
+        while (at < want.size() && want[at] != line)
+            ++at;
+        if (at == want.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
+// Whether every line of ERR is one of the messages C allows.
+bool known_messages(const std::string &err, const SweepCase &c) {
+    std::vector<std::string> allowed = {"Cannot allocate memory"};
+    for (const std::string &item : c.items)
+        allowed.push_back(expand(item) + ": Cannot allocate memory");
+    for (const std::string &message : c.other_messages)
+        allowed.push_back(expand(message));
+    for (const std::string &line : lines_of(err))
+        if (line.rfind("vekimager-util: ", 0) != 0 ||
+            std::find(allowed.begin(), allowed.end(), line.substr(16)) == allowed.end())
+            return false;
+    return err.empty() || err.back() == '\n';
+}
+
+class AllocationSweep : public ::testing::TestWithParam<SweepCase> {};
+
+TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
+    SweepCase c = GetParam();
+    ToolFiles::write("sweep.list", expand("bb3d  @/check.bin\n"));
+    c.args = expand(c.args);
+    const std::string count_path = ToolFiles::dir + "/" + c.label + ".count";
+
+    // Counting alone changes nothing.
+    const ToolRun plain = run_tool(c.args, io_for(c, false, ""));
+    const ToolRun normal = run_tool(c.args, io_for(c, true, "VEKIMAGER_ALLOC_COUNT=" + count_path));
+    ASSERT_EQ(plain.status, 0) << plain.err;
+    ASSERT_EQ(plain.err, "");
+    EXPECT_EQ(normal.out, plain.out);
+    EXPECT_EQ(normal.err, plain.err);
+    EXPECT_EQ(normal.status, plain.status);
+    unsigned long count = 0;
+    std::ifstream(count_path) >> count;
+    ASSERT_GT(count, 0u) << "the shim counted no allocation";
+
+    for (unsigned long n = 1; n <= count + 1; ++n) {
+        const ToolRun run = run_tool(c.args, io_for(c, true, "VEKIMAGER_FAIL_ALLOC_FROM=" + std::to_string(n)));
+        const bool clean = run.status >= 0 && run.status <= 2 && lines_in_order(run.out, plain.out) &&
+                           known_messages(run.err, c) &&
+                           (run.status == 0) == (run.out == plain.out) && (run.status == 0) == run.err.empty();
+        EXPECT_TRUE(clean) << "allocation " << n << " of " << count << " on failing: status "
+                           << run.status << "\nstdout:\n"
+                           << run.out << "stderr:\n"
+                           << run.err;
+        // Every allocation failing ends the run before its first item.
+        if (n == 1) {
+            EXPECT_EQ(run.status, 1) << run.err;
+        }
+        // None failing: the normal run.
+        if (n == count + 1) {
+            EXPECT_EQ(run.out, plain.out);
+            EXPECT_EQ(run.status, 0);
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Commands, AllocationSweep,
+    ::testing::Values(
+        SweepCase{"hash", {"hash", "0", "-1"}, "", {"0", "-1"}, {}},
+        SweepCase{"crc_brief_twice", {"--brief", "crc", "@/check.bin", "@/check.bin"}, "", {"@/check.bin"}, {}},
+        SweepCase{"crc", {"crc", "@/check.bin"}, "", {"@/check.bin"}, {}},
+        SweepCase{"crc_check",
+                  {"crc", "-c", "@/sweep.list"},
+                  "",
+                  {"@/sweep.list", "@/check.bin"},
+                  {"@/sweep.list: 1: Cannot allocate memory",
+                   "@/sweep.list: no properly formatted checksum lines found",
+                   "WARNING: 1 listed file could not be read"}},
+        SweepCase{"size_brief_from_stdin",
+                  {"--brief", "size", "-"},
+                  "zsl\ncommon\ncpp\n",
+                  {"-", "zsl", "common", "cpp"},
+                  {"-: 1: Cannot allocate memory", "-: 2: Cannot allocate memory", "-: 3: Cannot allocate memory"}},
+        SweepCase{"size", {"size", "postproc"}, "", {"postproc"}, {}},
+        SweepCase{"time", {"time"}, "", {"time"}, {}},
+        SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}),
+    [](const ::testing::TestParamInfo<SweepCase> &info) { return std::string(info.param.label); });
+
+}  // namespace
