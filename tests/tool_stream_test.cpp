@@ -237,6 +237,9 @@ std::vector<size_t> write_sizes(const std::string &log) {
 // (a path of 4084 bytes makes a tool line of 4091 bytes, which fits 4096
 // alone but not after "\ncrc is 47933\n").
 TEST(ToolStream, EveryWriteEndsAtALineEnd) {
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    GTEST_SKIP() << "LeakSanitizer refuses to run under strace";
+#endif
     if (std::string(VEKIMAGER_TOOL_EMULATOR) != "" || ::system("strace -V >/dev/null 2>&1") != 0)
         GTEST_SKIP() << "needs strace on the host";
     const int dir = ::open(ToolFiles::dir.c_str(), O_RDONLY | O_DIRECTORY);
