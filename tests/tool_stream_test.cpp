@@ -271,6 +271,16 @@ TEST(ToolStream, EveryWriteEndsAtALineEnd) {
     EXPECT_EQ(run.status, 0);
     const std::vector<size_t> expected = {check.size(), x.size(), library.size(), line.size(), check.size()};
     EXPECT_EQ(write_sizes(log), expected);
+
+    // Items given as arguments and read from standard input: one write each.
+    ToolIo hashes = io;
+    hashes.input = "3\n4\n";
+    const ToolRun numbers = run_tool({"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
+                                      VEKIMAGER_TOOL_PATH, "hash", "1", "-", "2"},
+                                     hashes);
+    EXPECT_EQ(numbers.status, 0);
+    ASSERT_EQ(numbers.out.size(), 4 * 44u) << numbers.out;
+    EXPECT_EQ(write_sizes(log), std::vector<size_t>(4, 44));
 }
 
 // On a terminal (a pseudo-terminal of script(1)'s) each line shows as it

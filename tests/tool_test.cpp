@@ -349,16 +349,33 @@ ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &
     return run_tool(args, io);
 }
 
+// A run with LIBRARY preloaded into the tool, so that its functions take the
+// calls they define (a sanitizer's runtime must then not insist on coming
+// first).
+ToolIo preloaded(const char *library) {
+    ToolIo io;
+    io.env = {std::string("LD_PRELOAD=") + library};
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+#endif
+    return io;
+}
+
+// A library whose getsize answers a size of no kind the tool knows: --brief
+// cannot name the kind, so the item fails and the next still runs.
+TEST(ToolSize, SizeOfNoKnownKindFailsTheItem) {
+    const ToolRun run = run_tool({"--brief", "size", "zsl", "cpp"}, preloaded(VEKIMAGER_FAKE_GETSIZE_PATH));
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vekimager-util: zsl: unknown size 12345\nvekimager-util: cpp: unknown size 12345\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // libcrypto's SHA1 fails: generateHash writes nothing and cannot say so;
 // no digest may be shown for it, with or without --brief.
 TEST(ToolHash, FailedDigestFailsTheItem) {
     for (const bool brief : {false, true}) {
-        ToolIo io;
-        io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_SHA1_PATH};
-#ifdef VEKIMAGER_TOOL_SANITIZED
-        const char *asan = std::getenv("ASAN_OPTIONS");
-        io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-#endif
+        const ToolIo io = preloaded(VEKIMAGER_FAKE_SHA1_PATH);
         std::vector<std::string> args = {"hash", "0", "-1"};
         if (brief)
             args.insert(args.begin(), "--brief");
