@@ -103,6 +103,17 @@ TEST(QuoteName, GivesSha1sumsKnownAnswers) {
     }
 }
 
+// A message quotes its name before it names the error.
+TEST(QuoteName, LeavesErrnoAsItWas) {
+    const InLocale utf8("C.UTF-8");
+    ASSERT_TRUE(utf8.ok()) << "no C.UTF-8 locale";
+    errno = ENOENT;
+    const std::string quoted = quote_name("\x80 \xc3");
+    const int after = errno;
+    EXPECT_EQ(quoted, "''$'\\200'' '$'\\303'");
+    EXPECT_EQ(after, ENOENT);
+}
+
 // Names that no file in an empty folder has: no '/', not ".", ".." or "-"
 // (standard input). The table's names, every byte first, inside, last and
 // alone, then short random words of the bytes that change the quoting.
@@ -203,7 +214,8 @@ TEST(QuoteName, MatchesSha1sumsMessages) {
         for (const std::string &name : names) {
             // Why the file cannot be opened: missing, or its name too long.
             ASSERT_NE(::faccessat(dir_fd, name.c_str(), F_OK, 0), 0) << printable(name) << " exists";
-            const std::string want = "sha1sum: " + quote_name(name) + ": " + std::strerror(errno) + "\n";
+            const std::string reason = std::strerror(errno);
+            const std::string want = "sha1sum: " + quote_name(name) + ": " + reason + "\n";
             const size_t end = run.err.find('\n', at);
             ASSERT_NE(end, std::string::npos) << "sha1sum said less than expected, at " << printable(name);
             const std::string line = run.err.substr(at, end + 1 - at);

@@ -1,6 +1,7 @@
 #include "quote_name.h"
 
 #include <cctype>
+#include <cerrno>
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
@@ -84,6 +85,11 @@ void append_escape(std::string &out, unsigned char byte) {
 }  // namespace
 
 std::string quote_name(std::string_view name) {
+    // mbrtowc sets EILSEQ on a byte that starts no character.
+    struct KeepErrno {
+        int saved = errno;
+        ~KeepErrno() { errno = saved; }
+    } keep_errno;
     const std::vector<Piece> pieces = split_characters(name);
     bool quote = name.empty(), single_quote = false, double_quotes = true;
     for (const Piece &p : pieces) {

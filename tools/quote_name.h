@@ -21,7 +21,8 @@
 // What prints follows the C library's current locale (LC_CTYPE, set by the
 // caller): under C every byte past 0x7f is escaped, under UTF-8 only the
 // bytes of an invalid or incomplete sequence and of characters that
-// iswprint refuses.
+// iswprint refuses. errno is left as it was, so that a message can quote its
+// name and then name the error.
 std::string quote_name(std::string_view name);
 
 #endif
