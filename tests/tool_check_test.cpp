@@ -34,7 +34,7 @@ const std::string kMixed =
 const std::string kMixedResults =
     "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n";
 const std::string kMixedFailures = "@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n";
-const std::string kMixedWarnLine = "vekimager-util: standard input: 2: improperly formatted CRC checksum line\n";
+const std::string kMixedWarnLine = "vekimager-util: 'standard input': 2: improperly formatted CRC checksum line\n";
 const std::string kMixedEnd =
     "vekimager-util: @/missing.bin: No such file or directory\n"
     "vekimager-util: WARNING: 1 line is improperly formatted\n"
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
         ToolCase{"quiet_then_grouped_warn", {"crc", "--quiet", "-cw"}, kGood + "junk\n",
                  "@/check.bin: OK\n@/empty.bin: OK\n",
-                 "vekimager-util: standard input: 3: improperly formatted CRC checksum line\n"
+                 "vekimager-util: 'standard input': 3: improperly formatted CRC checksum line\n"
                  "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
         ToolCase{"quiet_then_status", {"crc", "-c", "--quiet", "--status"}, kMixed, "",
                  "vekimager-util: @/missing.bin: No such file or directory\n", 1},
@@ -93,21 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: WARNING: 1 listed file could not be read\n",
                  1},
         ToolCase{"ignore_missing_nothing_verified", {"crc", "-c", "--ignore-missing"}, "0000  @/missing.bin\n", "",
-                 "vekimager-util: standard input: no file was verified\n", 1},
+                 "vekimager-util: 'standard input': no file was verified\n", 1},
         ToolCase{"ignore_missing_nothing_verified_status", {"crc", "-c", "--ignore-missing", "--status"},
                  "0000  @/missing.bin\n", "", "", 1},
         ToolCase{"no_proper_line", {"crc", "-c"}, "junk\n\n# comment\n", "",
-                 "vekimager-util: standard input: no properly formatted checksum lines found\n", 1},
+                 "vekimager-util: 'standard input': no properly formatted checksum lines found\n", 1},
         ToolCase{"no_proper_line_status", {"crc", "-c", "--status"}, "junk\n", "",
-                 "vekimager-util: standard input: no properly formatted checksum lines found\n", 1},
-        ToolCase{"empty_list", {"crc", "-c"}, "", "", "vekimager-util: standard input: no properly formatted checksum lines found\n",
+                 "vekimager-util: 'standard input': no properly formatted checksum lines found\n", 1},
+        ToolCase{"empty_list", {"crc", "-c"}, "", "", "vekimager-util: 'standard input': no properly formatted checksum lines found\n",
                  1},
         ToolCase{"last_line_without_line_feed", {"crc", "-c"}, "bb3d  @/check.bin", "@/check.bin: OK\n", "", 0},
         // The list is standard input: a line naming it would read the rest of
         // the list as that file's bytes.
         ToolCase{"list_on_stdin_cannot_name_stdin", {"crc", "-c", "-w"}, "0000  -\n" + kGood,
                  "@/check.bin: OK\n@/empty.bin: OK\n",
-                 "vekimager-util: standard input: 1: improperly formatted CRC checksum line\n"
+                 "vekimager-util: 'standard input': 1: improperly formatted CRC checksum line\n"
                  "vekimager-util: WARNING: 1 line is improperly formatted\n",
                  0},
         ToolCase{"list_files_each_checked", {"crc", "-c", "@/none.list", "@/folder", "-"}, kGood,
@@ -116,7 +116,9 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: @/folder: read error: Is a directory\n",
                  1},
         ToolCase{"never_the_library_lines", {"--brief", "crc", "-c"}, kGood, "@/check.bin: OK\n@/empty.bin: OK\n",
-                 "", 0}),
+                 "", 0},
+        ToolCase{"list_name_quoted", {"crc", "-c", "@/no such.list"}, "", "",
+                 "vekimager-util: '@/no such.list': No such file or directory\n", 1}),
     case_name);
 
 // crc --brief FILES > list && crc -c list, whatever the names hold.

@@ -210,7 +210,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "vekimager-util: @/long.list: 2: Cannot allocate memory\n"
                      "vekimager-util: WARNING: 1 line is improperly formatted\n"},
         LongLineCase{"check_list_on_a_pipe", {"crc", "-c"}, kList, true, "@/check.bin: OK\n@/empty.bin: OK\n",
-                     "vekimager-util: standard input: 2: Cannot allocate memory\n"
+                     "vekimager-util: 'standard input': 2: Cannot allocate memory\n"
                      "vekimager-util: WARNING: 1 line is improperly formatted\n"}),
     [](const ::testing::TestParamInfo<LongLineCase> &info) { return info.param.label; });
 

@@ -103,8 +103,9 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"crc_line_feed", {"crc", "@/line\nfeed.bin"}, "", "\ncrc is 8704\n\\2200  @/line\\nfeed.bin\n", "", 0},
         ToolCase{"crc_brief_backslash_and_cr", {"crc", "--brief", "@/back\\slash.bin", "@/cr\r.bin"}, "",
                  "\\9738  @/back\\\\slash.bin\n\\2200  @/cr\\r.bin\n", "", 0},
+        // A file's name in a message is quoted as sha1sum quotes it.
         ToolCase{"crc_message_with_controls", {"crc", "@/no\nsuch\t\x1b.bin"}, "", "",
-                 "vekimager-util: @/no\\nsuch\\x09\\x1b.bin: No such file or directory\n", 1},
+                 "vekimager-util: '@/no'$'\\n''such'$'\\t\\033''.bin': No such file or directory\n", 1},
         ToolCase{"size_brief_line_feed", {"size", "--brief", "a\nb_cpp", "back\\slash"}, "",
                  "\\44344  chromatix_cpp_type  a\\nb_cpp\n\\70460  chromatix_parms_type  back\\\\slash\n", "", 0},
         ToolCase{"hash_message_with_carriage_return", {"hash", "5\r"}, "", "",

@@ -3,9 +3,10 @@
 #include <string>
 
 #include "commands.h"
-#include "items.h"
 #include "escape_name.h"
 #include "file_crc.h"
+#include "items.h"
+#include "quote_name.h"
 
 // Where the library's line goes, and so --brief, is the Output's business.
 int run_crc(Output &out, std::vector<std::string> files) {
@@ -13,10 +14,10 @@ int run_crc(Output &out, std::vector<std::string> files) {
         files.push_back("-");
     int status = 0;
     for (const std::string &file : files) {
-        const bool ok = guard_item(out, file, [&] {
+        const bool ok = guard_item(out, file, quote_name, [&] {
             const FileCrc result = file_crc(file, out);
             if (!result.ok()) {
-                complain(out, shown(file), result.error);
+                complain(out, quote_name(file), result.error);
                 return false;
             }
             char crc[8];
