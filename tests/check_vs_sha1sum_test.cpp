@@ -7,7 +7,6 @@
 // quoted as sha1sum quotes it.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -90,11 +89,7 @@ void PrintTo(const PeerCase &c, std::ostream *os) { *os << c.label; }
 
 class PeerFolder : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ::mkdir(folder().c_str(), 0755);
-        for (const auto &[name, bytes] : kFiles)
-            ToolFiles::write("peer/" + name, bytes);
-    }
+    static void SetUpTestSuite() { ToolFiles::write_folder("peer", kFiles); }
     void SetUp() override { ASSERT_EQ(::access((folder() + "/f").c_str(), R_OK), 0) << folder(); }
     static std::string folder() { return ToolFiles::dir + "/peer"; }
 };
@@ -210,6 +205,21 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-w", "--ignore-missing"}, nullptr, {"my list", "caf\xc3\xa9.crc", "bad\xff.crc", "it's", "a\nb"}},
         PeerCase{"missing_lists_quoted", {"{=f}  f\n"}, {}, nullptr, {}, {"no such list", "gone\xc3\xa9", "x"}}),
     [](const ::testing::TestParamInfo<PeerCase> &info) { return std::string(info.param.label); });
+
+// -b and -t with --check, where sha1sum 9.1 refuses them ("meaningless when
+// verifying checksums"): the tool takes them and checks as sha1sum checks
+// without them, as other sha1sum versions do.
+TEST_F(PeerFolder, BinaryAndTextAreIgnoredInCheckMode) {
+    const PeerCase plain{"plain", {"{=f}  f\n{0}  g\n{=f} *f\n{0}  nope\n"}, {"-w"}};
+    for (const char *option : {"-b", "-t", "--binary", "--text", "--bin"}) {
+        PeerCase with = plain;
+        with.options.push_back(option);
+        const ToolRun refused = run_on_lists(with, true, "C");
+        EXPECT_EQ(refused.status, 1) << option;
+        EXPECT_NE(refused.err.find("meaningless when verifying checksums"), std::string::npos) << refused.err;
+        expect_same(with, plain, "C");
+    }
+}
 
 // A list with one good line and one changed file, in each line form (the
 // good line in a form the run then still takes): the changed file is named

@@ -32,7 +32,8 @@ int reply(const Reply &reply) {
 }
 
 int run(const Command &command) {
-    const bool brief = command.has(kBrief);
+    // --tag and --zero write crc's line alone, as --brief does.
+    const bool brief = command.has(kBrief) || command.has(kTag) || command.has(kZero);
     const bool check = command.has(kCheck);
     Output out;
     std::string reason;
@@ -53,7 +54,8 @@ int run(const Command &command) {
                                    {command.has(kQuiet), command.has(kStatus), command.has(kStrict),
                                     command.has(kWarn), command.has(kIgnoreMissing)},
                                    command.items)
-                       : run_crc(out, command.items);
+                       : run_crc(out, {command.has(kBinary), command.has(kTag), command.has(kZero)},
+                                 command.items);
         break;
     case Subcommand::time:
         status = run_time(out, brief);
