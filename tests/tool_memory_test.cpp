@@ -214,6 +214,31 @@ INSTANTIATE_TEST_SUITE_P(
                      "vekimager-util: WARNING: 1 line is improperly formatted\n"}),
     [](const ::testing::TestParamInfo<LongLineCase> &info) { return info.param.label; });
 
+// Under a 64 MiB data limit, a listed name of 8 MiB, which no file can have,
+// fails its file alone: its message, quoted, takes memory of its own size.
+// One of 24 MiB, whose line, name and message do not all fit, fails its line
+// alone, as a line too long for memory does.
+TEST(ToolMemory, LongListedNameFailsAlone) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    for (const long long size : {8 * kMiB, 24 * kMiB}) {
+        const std::string name(static_cast<size_t>(size), 'x');
+        ToolFiles::write("long names.list",
+                         expand("bb3d  @/check.bin\n0000  ") + name + expand("\n0000 *@/empty.bin\n"));
+        const ToolRun run = run_tool({"crc", "-c", expand("@/long names.list")}, limited(RLIMIT_DATA, 64 * kMiB));
+        const bool fits = size == 8 * kMiB;
+        // Compared whole, shown in part: a failure need not print the name.
+        const std::string out = expand("@/check.bin: OK\n") + (fits ? name + ": FAILED open or read\n" : "") +
+                                expand("@/empty.bin: OK\n");
+        const std::string err = (fits ? "vekimager-util: " + name + ": File name too long\n"
+                                      : expand("vekimager-util: '@/long names.list': 2: Cannot allocate memory\n")) +
+                                "vekimager-util: WARNING: 1 listed file could not be read\n";
+        EXPECT_TRUE(run.out == out) << size << ": " << run.out.size() << " bytes: " << run.out.substr(0, 200);
+        EXPECT_TRUE(run.err == err) << size << ": " << run.err.size() << " bytes: " << run.err.substr(0, 200);
+        EXPECT_EQ(run.status, 1) << size;
+    }
+}
+
 // Past 2147483647 bytes, the most one getCRC16 call takes, and past 3 GiB,
 // under ulimit -v 65536 where limits reach the tool: a sparse file with data
 // at both ends. Zero bytes turn the register through a cycle of 32767 (x has

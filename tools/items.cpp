@@ -33,7 +33,13 @@ int for_each_line(Output &out, std::FILE *in, std::string_view where, bool &line
             lines_lost = true;
             continue;
         }
-        each(line, number);
+        try {
+            each(line, number);
+        } catch (const std::bad_alloc &) {
+            // What the line holds (a long name, copied, quoted) did not fit.
+            complain(out, where, std::to_string(number) + ": " + std::strerror(ENOMEM));
+            lines_lost = true;
+        }
     }
     return lines.error();
 }

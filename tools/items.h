@@ -18,8 +18,9 @@ int for_each_item(Output &out, const std::vector<std::string> &args,
                   const std::function<bool(std::string_view)> &each);
 
 // Runs EACH on every line of IN (without its line feed) with its number,
-// from 1. A line too long for memory is named on stderr as "WHERE: N:
-// REASON" and skipped, with LINES_LOST set; the lines after it go on.
+// from 1. A line too long for memory, or one whose EACH runs out of it, is
+// named on stderr as "WHERE: N: REASON" and skipped, with LINES_LOST set;
+// the lines after it go on.
 // Returns 0, or the errno of a read that failed and ended the lines.
 int for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lines_lost,
                   const std::function<void(std::string_view, unsigned long)> &each);

@@ -5,43 +5,48 @@
 #include <cstdlib>
 #include <cwchar>
 #include <cwctype>
-#include <vector>
 
 namespace {
 
 // One character of the name in the current locale, or a single byte that
 // starts none (invalid, incomplete at the end, or a NUL).
 struct Piece {
-    size_t offset;
     size_t size;
     bool prints;
 };
 
-std::vector<Piece> split_characters(std::string_view name) {
-    std::vector<Piece> pieces;
-    const bool single_byte = MB_CUR_MAX == 1;
-    std::mbstate_t state{};
-    for (size_t i = 0; i < name.size();) {
-        const auto byte = static_cast<unsigned char>(name[i]);
-        size_t size = 1;
-        bool prints = false;
-        if (single_byte) {
-            prints = std::isprint(byte) != 0;
+// The pieces of a name one after the other, read twice (to decide, then to
+// write) rather than kept: the memory a name takes is that of its quoted
+// form alone, whatever its length.
+class Pieces {
+public:
+    explicit Pieces(std::string_view name) : name_(name) {}
+    bool done() const { return at_ == name_.size(); }
+    size_t offset() const { return at_; }
+    Piece next() {
+        const auto byte = static_cast<unsigned char>(name_[at_]);
+        Piece piece{1, false};
+        if (single_byte_) {
+            piece.prints = std::isprint(byte) != 0;
         } else {
             wchar_t wide = 0;
-            const size_t n = std::mbrtowc(&wide, name.data() + i, name.size() - i, &state);
+            const size_t n = std::mbrtowc(&wide, name_.data() + at_, name_.size() - at_, &state_);
             if (n == 0 || n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) {
-                state = std::mbstate_t{};  // undefined after an error: start afresh at the next byte
+                state_ = std::mbstate_t{};  // undefined after an error: start afresh at the next byte
             } else {
-                size = n;
-                prints = std::iswprint(static_cast<wint_t>(wide)) != 0;
+                piece = {n, std::iswprint(static_cast<wint_t>(wide)) != 0};
             }
         }
-        pieces.push_back({i, size, prints});
-        i += size;
+        at_ += piece.size;
+        return piece;
     }
-    return pieces;
-}
+
+private:
+    std::string_view name_;
+    const bool single_byte_ = MB_CUR_MAX == 1;
+    std::mbstate_t state_{};
+    size_t at_ = 0;
+};
 
 // Printing ASCII that a shell reads specially, and ':', which would blur the
 // "NAME: reason" form of a message.
@@ -90,16 +95,18 @@ std::string quote_name(std::string_view name) {
         int saved = errno;
         ~KeepErrno() { errno = saved; }
     } keep_errno;
-    const std::vector<Piece> pieces = split_characters(name);
-    bool quote = name.empty(), single_quote = false, double_quotes = true;
-    for (const Piece &p : pieces) {
+    bool quote = name.empty(), single_quote = false, double_quotes = true, last_prints = true;
+    for (Pieces pieces(name); !pieces.done();) {
+        const size_t offset = pieces.offset();
+        const Piece p = pieces.next();
+        last_prints = p.prints;
         if (!p.prints) {
             quote = true;
             double_quotes = false;
-        } else if (p.size == 1 && static_cast<unsigned char>(name[p.offset]) < 0x80) {
-            const char c = name[p.offset];
-            quote = quote || needs_quotes(c, p.offset, name.size());
-            double_quotes = double_quotes && fits_double_quotes(c, p.offset);
+        } else if (p.size == 1 && static_cast<unsigned char>(name[offset]) < 0x80) {
+            const char c = name[offset];
+            quote = quote || needs_quotes(c, offset, name.size());
+            double_quotes = double_quotes && fits_double_quotes(c, offset);
             single_quote = single_quote || c == '\'';
         }
     }
@@ -108,25 +115,29 @@ std::string quote_name(std::string_view name) {
     if (single_quote && double_quotes)
         return '"' + std::string(name) + '"';
 
-    std::string out = "'";
+    std::string out;
+    out.reserve(name.size() + 2);
+    out += '\'';
     // sha1sum's slip (see the header): it begins where its first look at the
     // name ended, inside a $'...' run when the last character did not print.
-    bool in_escapes = single_quote && !pieces.back().prints;
-    for (const Piece &p : pieces) {
+    bool in_escapes = single_quote && !last_prints;
+    for (Pieces pieces(name); !pieces.done();) {
+        const size_t offset = pieces.offset();
+        const Piece p = pieces.next();
         if (!p.prints) {
             if (!in_escapes)
                 out += "'$'";
             in_escapes = true;
             for (size_t i = 0; i < p.size; ++i)
-                append_escape(out, static_cast<unsigned char>(name[p.offset + i]));
-        } else if (name[p.offset] == '\'') {
+                append_escape(out, static_cast<unsigned char>(name[offset + i]));
+        } else if (name[offset] == '\'') {
             out += "'\\''";  // also closes a $'...' run
             in_escapes = false;
         } else {
             if (in_escapes)
                 out += "''";
             in_escapes = false;
-            out.append(name, p.offset, p.size);
+            out.append(name, offset, p.size);
         }
     }
     out += '\'';
