@@ -214,6 +214,20 @@ INSTANTIATE_TEST_SUITE_P(
                      "vekimager-util: WARNING: 1 line is improperly formatted\n"}),
     [](const ::testing::TestParamInfo<LongLineCase> &info) { return info.param.label; });
 
+// Under a 64 MiB data limit, a line of 24 MiB that getline holds but whose
+// message, which quotes it, does not fit: that line fails alone and makes
+// the status 1, though no item failed on its own.
+TEST(ToolMemory, LineWhoseMessageDoesNotFitFailsAlone) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    ToolIo io = limited(RLIMIT_DATA, 64 * kMiB);
+    io.input = "1\n" + std::string(24 * kMiB, '7') + "\n0\n";
+    const ToolRun run = run_tool({"hash", "-"}, io);
+    EXPECT_EQ(run.out, kHash1 + "  1\n" + kHash0 + "  0\n");
+    EXPECT_EQ(run.err, "vekimager-util: -: 2: Cannot allocate memory\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // Under a 64 MiB data limit, a listed name of 8 MiB, which no file can have,
 // fails its file alone: its message, quoted, takes memory of its own size.
 // One of 24 MiB, whose line, name and message do not all fit, fails its line
