@@ -2,7 +2,8 @@
 
 namespace {
 
-const OptionRule kBriefRule = {"brief", 0, kBrief, 0, 0, 0, "One line of the tool's own per item, none of the library's"};
+const OptionRule kBriefRule = {"brief", 0, kBrief, 0, 0, 0,
+                               "One line of the tool's own per item, none of the library's"};
 const OptionRule kHelpRule = {"help", 'h', kHelp, 0, 0, 0, "Print this help and exit"};
 
 }  // namespace
@@ -40,14 +41,14 @@ const std::vector<Context> &subcommand_contexts() {
              {"strict", 0, kStrict, 0, kCheck, 0, "With --check: a badly formed line fails the check"},
              {"warn", 'w', kWarn, kQuiet | kStatus, kCheck, 0, "With --check: name each badly formed line"},
              {"ignore-missing", 0, kIgnoreMissing, 0, kCheck, 0, "With --check: skip files that do not exist"},
-             // As in sha1sum, --tag takes back an earlier --text: "-t --tag"
-             // writes tagged lines, "--tag -t" is a usage error.
              {"binary", 'b', kBinary, kText, 0, 0,
               "Mark each name with * in its line (the file is read the same way); ignored with --check"},
              {"text", 't', kText, kBinary, 0, 0,
               "Mark each name with a blank in its line, the default; ignored with --check"},
              {"zero", 'z', kZero, 0, 0, kCheck,
               "End each line with a NUL, not a line feed, the name not escaped; none of the library's lines"},
+             // As in sha1sum, --tag takes back an earlier --text: "-t --tag"
+             // writes tagged lines, "--tag -t" is a usage error.
              {"tag", 0, kTag, kText, 0, kCheck | kText, "Write CRC16 (FILE) = CRC lines, none of the library's"},
              kBriefRule,
              kHelpRule,
