@@ -100,7 +100,7 @@ TEST(CheckHostileList, RandomBytesAloneHaveNoProperLine) {
         io.stdin_path = on_stdin ? list.c_str() : nullptr;
         const ToolRun run = run_tool({"crc", "-c", on_stdin ? "-" : list}, io);
         EXPECT_EQ(run.out, "");
-        EXPECT_EQ(run.err, "vekimager-util: " + (on_stdin ? "standard input"s : list) +
+        EXPECT_EQ(run.err, "vekimager-util: " + (on_stdin ? "'standard input'"s : list) +
                                ": no properly formatted checksum lines found\n");
         EXPECT_EQ(run.status, 1);
     }

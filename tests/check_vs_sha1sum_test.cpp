@@ -1,11 +1,12 @@
 // crc --check beside sha1sum --check itself: each list is written twice,
 // once with SHA-1 digests for sha1sum and once with CRC-16/ARC values for the
 // tool, same names and layout, and both programs run on them in one folder
-// with the same options. Their standard output, standard error and exit
-// status must agree once the program names and the digest names are mapped.
+// with the same options, under LC_ALL=C and C.UTF-8. Their standard output,
+// standard error and exit status must agree once the program names, the
+// digest names and the lists' prefixes are mapped: every name in a message
+// quoted as sha1sum quotes it.
 #include <gtest/gtest.h>
 
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <string>
@@ -21,7 +22,10 @@ namespace {
 // short and the same for both programs.
 const std::vector<std::pair<std::string, std::string>> kFiles = {
     {"f", "hello"}, {"g", "world"}, {" f", "blank ahead"}, {"*f", "star ahead"}, {"a b", "blank inside"},
-    {"back\\slash", "backslash"}, {"line\nfeed", "line feed"}, {"f)", "paren"}, {"a) = b", "tag inside"}};
+    {"back\\slash", "backslash"}, {"line\nfeed", "line feed"}, {"f)", "paren"}, {"a) = b", "tag inside"},
+    {"it's", "single quote"}, {"caf\xc3\xa9", "utf-8"}, {"bad\xff", "invalid utf-8"}};
+
+const char *const kLocales[] = {"C", "C.UTF-8"};
 
 std::string content_of(const std::string &name) {
     for (const auto &[file, bytes] : kFiles)
@@ -75,26 +79,24 @@ void replace_all(std::string &text, const std::string &from, const std::string &
 
 struct PeerCase {
     const char *label;
-    std::vector<std::string> lists;  // written as l1, l2, ... and named in that order
+    std::vector<std::string> lists;  // written as l1, l2, ... (or NAMES) and named in that order
     std::vector<std::string> options;
     const char *stdin_list = nullptr;  // read as "-" after the others
+    std::vector<std::string> names = {};    // the lists' names, when not l1, l2, ...
+    std::vector<std::string> missing = {};  // lists named after the others that do not exist
 };
 void PrintTo(const PeerCase &c, std::ostream *os) { *os << c.label; }
 
 class PeerFolder : public ::testing::Test {
 protected:
-    static void SetUpTestSuite() {
-        ::mkdir(folder().c_str(), 0755);
-        for (const auto &[name, bytes] : kFiles)
-            ToolFiles::write("peer/" + name, bytes);
-    }
+    static void SetUpTestSuite() { ToolFiles::write_folder("peer", kFiles); }
     void SetUp() override { ASSERT_EQ(::access((folder() + "/f").c_str(), R_OK), 0) << folder(); }
     static std::string folder() { return ToolFiles::dir + "/peer"; }
 };
 
 class CheckVsSha1sum : public PeerFolder, public ::testing::WithParamInterface<PeerCase> {};
 
-ToolRun run_on_lists(const PeerCase &c, bool sha1) {
+ToolRun run_on_lists(const PeerCase &c, bool sha1, const char *locale) {
     const std::string prefix = sha1 ? "sha1-" : "crc-";
     std::vector<std::string> args;
     if (!sha1)
@@ -102,10 +104,12 @@ ToolRun run_on_lists(const PeerCase &c, bool sha1) {
     args.push_back("-c");
     args.insert(args.end(), c.options.begin(), c.options.end());
     for (size_t i = 0; i < c.lists.size(); ++i) {
-        const std::string name = prefix + "l" + std::to_string(i + 1);
+        const std::string name = prefix + (i < c.names.size() ? c.names[i] : "l" + std::to_string(i + 1));
         ToolFiles::write("peer/" + name, written(c.lists[i], sha1));
         args.push_back(name);
     }
+    for (const std::string &name : c.missing)
+        args.push_back(prefix + name);
     ToolIo io;
     if (c.stdin_list != nullptr) {
         args.push_back("-");
@@ -113,30 +117,31 @@ ToolRun run_on_lists(const PeerCase &c, bool sha1) {
     }
     const std::string cwd = ToolFiles::dir + "/peer";
     io.cwd = cwd.c_str();
-    io.env = {"LC_ALL=C"};
+    io.env = {std::string("LC_ALL=") + locale};
     if (sha1)
         io.program = "sha1sum";
     ToolRun run = run_tool(args, io);
-    // The list files' names differ by their prefix; what is said of them not.
-    replace_all(run.err, prefix + "l", "l");
+    // The list files' names differ by their prefix, of bytes that need no
+    // quoting; what is said of them not.
+    replace_all(run.err, prefix, "");
     return run;
 }
 
-TEST_P(CheckVsSha1sum, SameOutputAndStatus) {
-    const PeerCase &c = GetParam();
-    ToolRun peer = run_on_lists(c, true);
+// The tool's run of C beside sha1sum's run of PEER, in LOCALE.
+void expect_same(const PeerCase &c, const PeerCase &peer_case, const char *locale) {
+    ToolRun peer = run_on_lists(peer_case, true, locale);
     ASSERT_NE(peer.status, 127) << "sha1sum could not be run";
-    const ToolRun tool = run_on_lists(c, false);
+    const ToolRun tool = run_on_lists(c, false, locale);
     replace_all(peer.err, "sha1sum: ", "vekimager-util: ");
     replace_all(peer.err, "SHA1 checksum line", "CRC checksum line");
-    // sha1sum quotes a name in a message when it needs it; the tool shows
-    // it plain, with a control byte escaped.
-    for (const auto &[quoted, shown] : {std::pair<const char *, const char *>{"'standard input'", "standard input"},
-                                        {"'f'$'\\r'", "f\\r"}, {"' '", " "}, {"'*'", "*"}})
-        replace_all(peer.err, ": " + std::string(quoted) + ": ", ": " + std::string(shown) + ": ");
-    EXPECT_EQ(tool.out, peer.out);
-    EXPECT_EQ(tool.err, peer.err);
-    EXPECT_EQ(tool.status, peer.status);
+    EXPECT_EQ(tool.out, peer.out) << locale;
+    EXPECT_EQ(tool.err, peer.err) << locale;
+    EXPECT_EQ(tool.status, peer.status) << locale;
+}
+
+TEST_P(CheckVsSha1sum, SameOutputAndStatus) {
+    for (const char *locale : kLocales)
+        expect_same(GetParam(), GetParam(), locale);
 }
 
 // g's digest is wrong in every "changed" line: the list must fail.
@@ -187,8 +192,34 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"ignore_missing_one_match", {"{=f}  f\n{=f}  nope\n"}, {"--ignore-missing"}},
         PeerCase{"missing_counted", {"{=f}  nope\n{=g}  nada\n{0}  f\n{0}  g\n"}, {}},
         PeerCase{"list_on_stdin", {}, {"-w"}, "{=f}  f\n{0}  -\nbad\n"},
-        PeerCase{"lists_then_stdin", {"{=f}  f\n"}, {}, "{=g} g\n"}),
+        PeerCase{"lists_then_stdin", {"{=f}  f\n"}, {}, "{=g} g\n"},
+        // Names in messages, quoted or not by the locale: files that do not
+        // exist, lists with bad lines or none, lists that do not exist.
+        PeerCase{"missing_names_quoted",
+                 {"{=f}  f\n{0}  a b\n{0}  it's gone\n{0}  \"x\"\n{0}  caf\xc3\xa9 gone\n{0}  bad\xff gone\n"
+                  "\\{0}  new\\nline\n{0}  tab\there\n{0}  ~home\n{0}  x#y\n{0}  both'\"\n{0}  \x01'\n"},
+                 {}},
+        PeerCase{"matching_names_quoted", {"{=it's}  it's\n{=caf\xc3\xa9}  caf\xc3\xa9\n{=bad\xff}  bad\xff\n"}, {}},
+        PeerCase{"list_names_quoted",
+                 {"{=f}  f\nbad\n", "bad\n", "{=f}  f\nbad\n", "{=f}  f\nbad\n", "{0}  nope\n"},
+                 {"-w", "--ignore-missing"}, nullptr, {"my list", "caf\xc3\xa9.crc", "bad\xff.crc", "it's", "a\nb"}},
+        PeerCase{"missing_lists_quoted", {"{=f}  f\n"}, {}, nullptr, {}, {"no such list", "gone\xc3\xa9", "x"}}),
     [](const ::testing::TestParamInfo<PeerCase> &info) { return std::string(info.param.label); });
+
+// -b and -t with --check, where sha1sum 9.1 refuses them ("meaningless when
+// verifying checksums"): the tool takes them and checks as sha1sum checks
+// without them, as other sha1sum versions do.
+TEST_F(PeerFolder, BinaryAndTextAreIgnoredInCheckMode) {
+    const PeerCase plain{"plain", {"{=f}  f\n{0}  g\n{=f} *f\n{0}  nope\n"}, {"-w"}};
+    for (const char *option : {"-b", "-t", "--binary", "--text", "--bin"}) {
+        PeerCase with = plain;
+        with.options.push_back(option);
+        const ToolRun refused = run_on_lists(with, true, "C");
+        EXPECT_EQ(refused.status, 1) << option;
+        EXPECT_NE(refused.err.find("meaningless when verifying checksums"), std::string::npos) << refused.err;
+        expect_same(with, plain, "C");
+    }
+}
 
 // A list with one good line and one changed file, in each line form (the
 // good line in a form the run then still takes): the changed file is named

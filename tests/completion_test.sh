@@ -49,7 +49,7 @@ expect() {
 top='--|--brief|--help|--version|-h'
 subs='crc|hash|size|time'
 files='-dash.bin|a.bin|ab.txt|space name.bin|sub'
-crc_options='--|--brief|--check|--help|-c|-h'
+crc_options='--|--binary|--brief|--check|--help|--tag|--text|--zero|-b|-c|-h|-t|-z'
 check_options='--|--brief|--help|--ignore-missing|--quiet|--status|--strict|--warn|-h|-w'
 
 expect 'vekimager-util ' "$subs"
@@ -70,7 +70,11 @@ expect 'vekimager-util hash 1 ' ''
 expect 'vekimager-util time -' '--brief|--help|-h'
 expect 'vekimager-util time ' ''
 expect 'vekimager-util crc -' "$crc_options"
-expect 'vekimager-util --brief crc --b' '--brief'
+expect 'vekimager-util --brief crc --b' '--binary|--brief'
+expect 'vekimager-util crc --t' '--tag|--text'
+expect 'vekimager-util crc --tag -' "$crc_options"
+expect 'vekimager-util crc -bc -' "$check_options"
+expect 'vekimager-util crc -tcw --q' '--quiet'
 expect 'vekimager-util crc ' "$files"
 expect 'vekimager-util crc a' 'a.bin|ab.txt'
 expect 'vekimager-util crc s' 'space name.bin|sub'

@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kHash5 = "b335bf120dc047b3921785e22e63397a8b79b1c0";
 const std::string kHashMinus1 = "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491";
 const std::string kHash7 = "31186c94d05a6883e2cd198e6526d66a7a8f8840";
@@ -61,7 +63,15 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"no_name_at_all", {"crc", "--=x"}, "", "", "vekimager-util: crc: unknown option \"--=x\"\n" + kCrcUsage,
                  2},
         ToolCase{"longer_than_the_name", {"size", "--briefs", "cpp"}, "", "",
-                 "vekimager-util: size: unknown option \"--briefs\"\n" + kSizeUsage, 2}),
+                 "vekimager-util: size: unknown option \"--briefs\"\n" + kSizeUsage, 2},
+        // crc's --binary, --text, --tag and --zero beside --brief and --check.
+        ToolCase{"tag_and_zero", {"crc", "--ta", "--z", "@/x.bin"}, "", "CRC16 (@/x.bin) = 2200\0"s,
+                 "", 0},
+        ToolCase{"binary_and_brief", {"crc", "--bi", "--br", "@/x.bin"}, "", "2200 *@/x.bin\n", "", 0},
+        ToolCase{"tag_or_text", {"crc", "--t", "@/x.bin"}, "", "",
+                 "vekimager-util: crc: option \"--t\" is ambiguous (--text, --tag)\n" + kCrcUsage, 2},
+        ToolCase{"binary_or_brief", {"crc", "--b", "@/x.bin"}, "", "",
+                 "vekimager-util: crc: option \"--b\" is ambiguous (--binary, --brief)\n" + kCrcUsage, 2}),
     case_name);
 
 // Items and options mixed after the subcommand keep the items' order; the

@@ -34,7 +34,7 @@ const std::string kMixed =
 const std::string kMixedResults =
     "@/check.bin: OK\n@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n\\@/line\\nfeed.bin: OK\n";
 const std::string kMixedFailures = "@/x.bin: FAILED\n@/missing.bin: FAILED open or read\n";
-const std::string kMixedWarnLine = "vekimager-util: standard input: 2: improperly formatted CRC checksum line\n";
+const std::string kMixedWarnLine = "vekimager-util: 'standard input': 2: improperly formatted CRC checksum line\n";
 const std::string kMixedEnd =
     "vekimager-util: @/missing.bin: No such file or directory\n"
     "vekimager-util: WARNING: 1 line is improperly formatted\n"
@@ -75,7 +75,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
         ToolCase{"quiet_then_grouped_warn", {"crc", "--quiet", "-cw"}, kGood + "junk\n",
                  "@/check.bin: OK\n@/empty.bin: OK\n",
-                 "vekimager-util: standard input: 3: improperly formatted CRC checksum line\n"
+                 "vekimager-util: 'standard input': 3: improperly formatted CRC checksum line\n"
                  "vekimager-util: WARNING: 1 line is improperly formatted\n", 0},
         ToolCase{"quiet_then_status", {"crc", "-c", "--quiet", "--status"}, kMixed, "",
                  "vekimager-util: @/missing.bin: No such file or directory\n", 1},
@@ -93,21 +93,21 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: WARNING: 1 listed file could not be read\n",
                  1},
         ToolCase{"ignore_missing_nothing_verified", {"crc", "-c", "--ignore-missing"}, "0000  @/missing.bin\n", "",
-                 "vekimager-util: standard input: no file was verified\n", 1},
+                 "vekimager-util: 'standard input': no file was verified\n", 1},
         ToolCase{"ignore_missing_nothing_verified_status", {"crc", "-c", "--ignore-missing", "--status"},
                  "0000  @/missing.bin\n", "", "", 1},
         ToolCase{"no_proper_line", {"crc", "-c"}, "junk\n\n# comment\n", "",
-                 "vekimager-util: standard input: no properly formatted checksum lines found\n", 1},
+                 "vekimager-util: 'standard input': no properly formatted checksum lines found\n", 1},
         ToolCase{"no_proper_line_status", {"crc", "-c", "--status"}, "junk\n", "",
-                 "vekimager-util: standard input: no properly formatted checksum lines found\n", 1},
-        ToolCase{"empty_list", {"crc", "-c"}, "", "", "vekimager-util: standard input: no properly formatted checksum lines found\n",
+                 "vekimager-util: 'standard input': no properly formatted checksum lines found\n", 1},
+        ToolCase{"empty_list", {"crc", "-c"}, "", "", "vekimager-util: 'standard input': no properly formatted checksum lines found\n",
                  1},
         ToolCase{"last_line_without_line_feed", {"crc", "-c"}, "bb3d  @/check.bin", "@/check.bin: OK\n", "", 0},
         // The list is standard input: a line naming it would read the rest of
         // the list as that file's bytes.
         ToolCase{"list_on_stdin_cannot_name_stdin", {"crc", "-c", "-w"}, "0000  -\n" + kGood,
                  "@/check.bin: OK\n@/empty.bin: OK\n",
-                 "vekimager-util: standard input: 1: improperly formatted CRC checksum line\n"
+                 "vekimager-util: 'standard input': 1: improperly formatted CRC checksum line\n"
                  "vekimager-util: WARNING: 1 line is improperly formatted\n",
                  0},
         ToolCase{"list_files_each_checked", {"crc", "-c", "@/none.list", "@/folder", "-"}, kGood,
@@ -116,30 +116,78 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: @/folder: read error: Is a directory\n",
                  1},
         ToolCase{"never_the_library_lines", {"--brief", "crc", "-c"}, kGood, "@/check.bin: OK\n@/empty.bin: OK\n",
-                 "", 0}),
+                 "", 0},
+        // Taken and ignored, where sha1sum 9.1 refuses them.
+        ToolCase{"binary_and_text_ignored", {"crc", "-c", "-b", "--text", "-bt"}, kGood + "0000  @/x.bin\n",
+                 "@/check.bin: OK\n@/empty.bin: OK\n@/x.bin: FAILED\n",
+                 "vekimager-util: WARNING: 1 computed checksum did NOT match\n", 1},
+        ToolCase{"list_name_quoted", {"crc", "-c", "@/no such.list"}, "", "",
+                 "vekimager-util: '@/no such.list': No such file or directory\n", 1}),
     case_name);
 
-// crc --brief FILES > list && crc -c list, whatever the names hold.
-TEST(CheckRoundTrip, BriefOutputChecksClean) {
-    const std::vector<std::string> files =
-        expand(std::vector<std::string>{"@/check.bin", "@/empty.bin", "@/line\nfeed.bin", "@/back\\slash.bin",
-                                        "@/cr\r.bin", "@/all\\three\r\n.bin", "@/-dash.bin"});
-    std::vector<std::string> args = {"crc", "--brief", "--"};
-    args.insert(args.end(), files.begin(), files.end());
-    const std::string list = expand("@/round.list");
-    ToolFiles::write("round.list", "");
-    ToolIo io;
-    io.stdout_path = list.c_str();
-    const ToolRun made = run_tool(args, io);
-    ASSERT_EQ(made.err, "");
-    ASSERT_EQ(made.status, 0);
+const std::vector<std::string> kAwkwardFiles = {"@/check.bin",  "@/empty.bin",           "@/line\nfeed.bin",
+                                                "@/back\\slash.bin", "@/cr\r.bin", "@/all\\three\r\n.bin",
+                                                "@/-dash.bin"};
 
-    const ToolRun checked = run_tool({"crc", "-c", list});
-    EXPECT_EQ(checked.out, expand("@/check.bin: OK\n@/empty.bin: OK\n\\@/line\\nfeed.bin: OK\n"
-                                  "@/back\\slash.bin: OK\n@/cr\r.bin: OK\n\\@/all\\\\three\\r\\n.bin: OK\n"
-                                  "@/-dash.bin: OK\n"));
-    EXPECT_EQ(checked.err, "");
-    EXPECT_EQ(checked.status, 0);
+// crc --brief FILES > list && crc -c list, whatever the names hold, and so
+// with every form of line crc writes ended by a line feed.
+TEST(CheckRoundTrip, BriefAndTaggedOutputChecksClean) {
+    const std::vector<std::string> files = expand(kAwkwardFiles);
+    for (const std::vector<std::string> &form : std::vector<std::vector<std::string>>{
+             {"--brief"}, {"--brief", "-b"}, {"--brief", "-t"}, {"--tag"}, {"--tag", "-b"}, {"-t", "--tag"}}) {
+        std::vector<std::string> args = {"crc"};
+        args.insert(args.end(), form.begin(), form.end());
+        args.push_back("--");
+        args.insert(args.end(), files.begin(), files.end());
+        const std::string list = expand("@/round.list");
+        ToolFiles::write("round.list", "");
+        ToolIo io;
+        io.stdout_path = list.c_str();
+        const ToolRun made = run_tool(args, io);
+        ASSERT_EQ(made.err, "") << form.back();
+        ASSERT_EQ(made.status, 0) << form.back();
+
+        const ToolRun checked = run_tool({"crc", "-c", list});
+        EXPECT_EQ(checked.out, expand("@/check.bin: OK\n@/empty.bin: OK\n\\@/line\\nfeed.bin: OK\n"
+                                      "@/back\\slash.bin: OK\n@/cr\r.bin: OK\n\\@/all\\\\three\\r\\n.bin: OK\n"
+                                      "@/-dash.bin: OK\n"))
+            << form.back();
+        EXPECT_EQ(checked.err, "") << form.back();
+        EXPECT_EQ(checked.status, 0) << form.back();
+    }
+}
+
+// crc -z FILES, split at its NUL bytes, as "xargs -0" and "read -d ''" split
+// it: one record per file, each the file's CRC and its name as given, raw.
+TEST(CheckRoundTrip, ZeroOutputSplitsIntoTheFiles) {
+    const std::vector<std::string> files = expand(kAwkwardFiles);
+    for (const std::vector<std::string> &form :
+         std::vector<std::vector<std::string>>{{"-z"}, {"--brief", "--zero"}, {"-bz"}, {"-z", "--tag"}}) {
+        std::vector<std::string> args = {"crc"};
+        args.insert(args.end(), form.begin(), form.end());
+        args.push_back("--");
+        args.insert(args.end(), files.begin(), files.end());
+        const ToolRun made = run_tool(args);
+        EXPECT_EQ(made.err, "");
+        EXPECT_EQ(made.status, 0);
+        ASSERT_FALSE(made.out.empty());
+        EXPECT_EQ(made.out.back(), '\0');
+
+        std::vector<std::string> records;
+        for (size_t at = 0, end; (end = made.out.find('\0', at)) != std::string::npos; at = end + 1)
+            records.push_back(made.out.substr(at, end - at));
+        ASSERT_EQ(records.size(), files.size()) << form[0];
+        const bool tagged = form.back() == "--tag";
+        const bool binary = form[0] == "-bz";
+        for (size_t i = 0; i < files.size(); ++i) {
+            // The CRC as crc --brief writes it for the same file.
+            const std::string brief = run_tool({"crc", "--brief", "--", files[i]}).out;
+            const std::string crc = brief.substr(brief[0] == '\\' ? 1 : 0, 4);
+            EXPECT_EQ(records[i], tagged ? "CRC16 (" + files[i] + ") = " + crc
+                                         : crc + (binary ? " *" : "  ") + files[i])
+                << form[0];
+        }
+    }
 }
 
 }  // namespace

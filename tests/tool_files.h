@@ -37,6 +37,15 @@ public:
     static void write(const std::string &name, const std::string &bytes) {
         std::ofstream(dir + "/" + name, std::ios::binary) << bytes;
     }
+    // A folder of its own holding FILES, each a name and its bytes; returns
+    // the folder's path.
+    static std::string write_folder(const std::string &folder,
+                                    const std::vector<std::pair<std::string, std::string>> &files) {
+        ::mkdir((dir + "/" + folder).c_str(), 0755);
+        for (const auto &[name, bytes] : files)
+            write(folder + "/" + name, bytes);
+        return dir + "/" + folder;
+    }
     // A file of SIZE zero bytes that takes no disk. A failed set-up must not
     // pass as skipped tests: it stops the run.
     static std::string sparse(const std::string &name, long long size) {

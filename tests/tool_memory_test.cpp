@@ -217,7 +217,7 @@ INSTANTIATE_TEST_SUITE_P(
                      "vekimager-util: @/long.list: 2: Cannot allocate memory\n"
                      "vekimager-util: WARNING: 1 line is improperly formatted\n"},
         LongLineCase{"check_list_on_a_pipe", {"crc", "-c"}, kList, true, "@/check.bin: OK\n@/empty.bin: OK\n",
-                     "vekimager-util: standard input: 2: Cannot allocate memory\n"
+                     "vekimager-util: 'standard input': 2: Cannot allocate memory\n"
                      "vekimager-util: WARNING: 1 line is improperly formatted\n"},
         LongLineCase{"size_brief_line_held_but_not_copied", {"--brief", "size", "-"}, "zsl\n<long>\ncpp\n", true,
                      "96136  chromatix_3a_parms_type  zsl\n44344  chromatix_cpp_type  cpp\n",
@@ -227,8 +227,47 @@ INSTANTIATE_TEST_SUITE_P(
                      "vekimager-util: -: 2: Cannot allocate memory\n", kHeldLine, kHeldLineLimit},
         LongLineCase{"check_list_name_held_but_not_copied", {"crc", "-c"}, kListOfLongName, true,
                      "@/check.bin: OK\n@/empty.bin: OK\n",
-                     "vekimager-util: standard input: 2: Cannot allocate memory\n", kHeldLine, kHeldLineLimit}),
+                     "vekimager-util: 'standard input': 2: Cannot allocate memory\n", kHeldLine, kHeldLineLimit}),
     [](const ::testing::TestParamInfo<LongLineCase> &info) { return info.param.label; });
+
+// Under a 64 MiB data limit, a line of 24 MiB that getline holds but whose
+// message, which quotes it, does not fit: that line fails alone and makes
+// the status 1, though no item failed on its own.
+TEST(ToolMemory, LineWhoseMessageDoesNotFitFailsAlone) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    ToolIo io = limited(RLIMIT_DATA, 64 * kMiB);
+    io.input = "1\n" + std::string(24 * kMiB, '7') + "\n0\n";
+    const ToolRun run = run_tool({"hash", "-"}, io);
+    EXPECT_EQ(run.out, kHash1 + "  1\n" + kHash0 + "  0\n");
+    EXPECT_EQ(run.err, "vekimager-util: -: 2: Cannot allocate memory\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+// Under a 64 MiB data limit, a listed name of 8 MiB, which no file can have,
+// fails its file alone: its message, quoted, takes memory of its own size.
+// One of 24 MiB, whose line, name and message do not all fit, fails its line
+// alone, as a line too long for memory does.
+TEST(ToolMemory, LongListedNameFailsAlone) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    for (const long long size : {8 * kMiB, 24 * kMiB}) {
+        const std::string name(static_cast<size_t>(size), 'x');
+        ToolFiles::write("long names.list",
+                         expand("bb3d  @/check.bin\n0000  ") + name + expand("\n0000 *@/empty.bin\n"));
+        const ToolRun run = run_tool({"crc", "-c", expand("@/long names.list")}, limited(RLIMIT_DATA, 64 * kMiB));
+        const bool fits = size == 8 * kMiB;
+        // Compared whole, shown in part: a failure need not print the name.
+        const std::string out = expand("@/check.bin: OK\n") + (fits ? name + ": FAILED open or read\n" : "") +
+                                expand("@/empty.bin: OK\n");
+        const std::string err = (fits ? "vekimager-util: " + name + ": File name too long\n"
+                                      : expand("vekimager-util: '@/long names.list': 2: Cannot allocate memory\n")) +
+                                "vekimager-util: WARNING: 1 listed file could not be read\n";
+        EXPECT_TRUE(run.out == out) << size << ": " << run.out.size() << " bytes: " << run.out.substr(0, 200);
+        EXPECT_TRUE(run.err == err) << size << ": " << run.err.size() << " bytes: " << run.err.substr(0, 200);
+        EXPECT_EQ(run.status, 1) << size;
+    }
+}
 
 // Past 2147483647 bytes, the most one getCRC16 call takes, and past 3 GiB,
 // under ulimit -v 65536 where limits reach the tool: a sparse file with data

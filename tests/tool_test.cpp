@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 const std::string kCheckLine = "\ncrc is 47933\n";
 const std::string kCppLines = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
 const std::string kDefaultLines = "getsize is chromatix_parms_type\ngetsize size 70460 \n";
@@ -103,14 +105,54 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"crc_line_feed", {"crc", "@/line\nfeed.bin"}, "", "\ncrc is 8704\n\\2200  @/line\\nfeed.bin\n", "", 0},
         ToolCase{"crc_brief_backslash_and_cr", {"crc", "--brief", "@/back\\slash.bin", "@/cr\r.bin"}, "",
                  "\\9738  @/back\\\\slash.bin\n\\2200  @/cr\\r.bin\n", "", 0},
+        // A file's name in a message is quoted as sha1sum quotes it.
         ToolCase{"crc_message_with_controls", {"crc", "@/no\nsuch\t\x1b.bin"}, "", "",
-                 "vekimager-util: @/no\\nsuch\\x09\\x1b.bin: No such file or directory\n", 1},
+                 "vekimager-util: '@/no'$'\\n''such'$'\\t\\033''.bin': No such file or directory\n", 1},
         ToolCase{"size_brief_line_feed", {"size", "--brief", "a\nb_cpp", "back\\slash"}, "",
                  "\\44344  chromatix_cpp_type  a\\nb_cpp\n\\70460  chromatix_parms_type  back\\\\slash\n", "", 0},
         ToolCase{"hash_message_with_carriage_return", {"hash", "5\r"}, "", "",
                  "vekimager-util: \"5\\r\": not a decimal number\n", 1},
         ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
                  "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kUsage, 2}),
+    case_name);
+
+// crc's other line forms, as sha1sum's options choose them: -b marks the
+// name with "*", -t with a blank; --tag writes "CRC16 (NAME) = CRC", -z ends
+// the line with a NUL and leaves the name raw. --tag and -z keep the
+// library's lines off standard output, as --brief does.
+INSTANTIATE_TEST_SUITE_P(
+    Forms, ToolTest,
+    ::testing::Values(
+        ToolCase{"binary_with_the_library_line", {"crc", "-b", "@/check.bin"}, "", kCheckLine + "bb3d *@/check.bin\n",
+                 "", 0},
+        ToolCase{"text_with_the_library_line", {"crc", "--text", "@/check.bin"}, "",
+                 kCheckLine + "bb3d  @/check.bin\n", "", 0},
+        ToolCase{"binary_brief_escaped", {"crc", "--brief", "-b", "@/line\nfeed.bin", "-"}, "abc",
+                 "\\2200 *@/line\\nfeed.bin\n9738 *-\n", "", 0},
+        ToolCase{"last_of_binary_and_text_wins", {"--brief", "crc", "-b", "-t", "@/x.bin", "--binary"}, "",
+                 "2200 *@/x.bin\n", "", 0},
+        ToolCase{"tag_stdin_and_files", {"crc", "--tag", "-", "@/check.bin"}, "123456789",
+                 "CRC16 (-) = bb3d\nCRC16 (@/check.bin) = bb3d\n", "", 0},
+        ToolCase{"tag_escaped", {"crc", "--tag", "@/back\\slash.bin", "@/cr\r.bin", "@/line\nfeed.bin"}, "",
+                 "\\CRC16 (@/back\\\\slash.bin) = 9738\n\\CRC16 (@/cr\\r.bin) = 2200\n"
+                 "\\CRC16 (@/line\\nfeed.bin) = 2200\n",
+                 "", 0},
+        ToolCase{"tag_binary_has_no_marker", {"crc", "--tag", "-b", "@/check.bin"}, "",
+                 "CRC16 (@/check.bin) = bb3d\n", "", 0},
+        ToolCase{"text_then_tag", {"crc", "-t", "--tag", "@/x.bin"}, "", "CRC16 (@/x.bin) = 2200\n", "", 0},
+        ToolCase{"tag_failure_between_items", {"crc", "--tag", "@/x.bin", "@/none.bin", "@/empty.bin"}, "",
+                 "CRC16 (@/x.bin) = 2200\nCRC16 (@/empty.bin) = 0000\n",
+                 "vekimager-util: @/none.bin: No such file or directory\n", 1},
+        ToolCase{"zero_names_raw", {"crc", "-z", "@/line\nfeed.bin", "@/all\\three\r\n.bin", "-"}, "abc",
+                 "2200  @/line\nfeed.bin\0"
+                 "2200  @/all\\three\r\n.bin\0"
+                 "9738  -\0"s,
+                 "", 0},
+        ToolCase{"zero_binary_grouped", {"crc", "-bz", "@/cr\r.bin"}, "", "2200 *@/cr\r.bin\0"s, "", 0},
+        ToolCase{"tag_zero", {"--brief", "crc", "--tag", "--zero", "@/back\\slash.bin"}, "",
+                 "CRC16 (@/back\\slash.bin) = 9738\0"s, "", 0},
+        ToolCase{"zero_message_ends_with_a_line_feed", {"crc", "-z", "@/none\n.bin", "@/x.bin"}, "",
+                 "2200  @/x.bin\0"s, "vekimager-util: '@/none'$'\\n''.bin': No such file or directory\n", 1}),
     case_name);
 
 // "-" in size and hash: the items are the lines of standard input.
@@ -195,6 +237,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: crc: the --strict option is meaningful only with --check\n" + kCrcUsage, 2},
         ToolCase{"short_warn_without_check", {"crc", "-w"}, "", "",
                  "vekimager-util: crc: the --warn option is meaningful only with --check\n" + kCrcUsage, 2},
+        ToolCase{"zero_with_check", {"crc", "-c", "-z", "@/x.bin"}, "", "",
+                 "vekimager-util: crc: the --zero option is not allowed with --check\n" + kCrcUsage, 2},
+        ToolCase{"tag_with_check", {"crc", "--tag", "--check"}, "", "",
+                 "vekimager-util: crc: the --tag option is not allowed with --check\n" + kCrcUsage, 2},
+        ToolCase{"tag_then_text", {"crc", "--tag", "-t", "@/x.bin"}, "", "",
+                 "vekimager-util: crc: the --tag option is not allowed with --text\n" + kCrcUsage, 2},
+        ToolCase{"check_only_option_with_tag", {"crc", "--tag", "--quiet", "@/x.bin"}, "", "",
+                 "vekimager-util: crc: the --quiet option is meaningful only with --check\n" + kCrcUsage, 2},
+        ToolCase{"crc_forms_are_crcs_alone", {"size", "-z", "cpp"}, "", "",
+                 "vekimager-util: size: unknown option \"-z\"\n" + kSizeUsage, 2},
+        ToolCase{"tag_before_the_subcommand", {"--tag", "crc", "@/x.bin"}, "", "",
+                 "vekimager-util: unknown option \"--tag\"\n" + kUsage, 2},
         ToolCase{"negative_numbers_are_not_options", {"hash", "-1", "-2147483648"}, "",
                  "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n980e83c9f5bcdb6c3354962cdbdd19c4fa044203  -2147483648\n",
                  "", 0},
@@ -240,6 +294,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: crc: option \"-c\" takes no value\n" + kCrcUsage, 2},
         ToolCase{"short_warn_in_a_group", {"crc", "-cw=1"}, "", "",
                  "vekimager-util: crc: option \"-w\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"tag", {"crc", "--tag=1"}, "", "",
+                 "vekimager-util: crc: option \"--tag\" takes no value\n" + kCrcUsage, 2},
+        ToolCase{"short_zero_in_a_group", {"crc", "-bz=0"}, "", "",
+                 "vekimager-util: crc: option \"-z\" takes no value\n" + kCrcUsage, 2},
         ToolCase{"help", {"time", "--help=1"}, "", "",
                  "vekimager-util: time: option \"--help\" takes no value\n" + kTimeUsage, 2},
         ToolCase{"version", {"--version=1"}, "", "",

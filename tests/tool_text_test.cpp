@@ -1,5 +1,5 @@
-// The tool's text handling on its own: name escaping, CRC-list lines and
-// the strict number parser, each as a table of cases.
+// The tool's text handling on its own: name escaping, the lines crc writes,
+// CRC-list lines and the strict number parser, each as a table of cases.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -8,6 +8,7 @@
 #include <string>
 
 #include "check_line.h"
+#include "crc_line.h"
 #include "escape_name.h"
 #include "parse_number.h"
 
@@ -187,6 +188,52 @@ TEST(IgnoredLine, CommentsAndEmptyLines) {
     for (const char *read : {" ", "\t", "\r\r", " #", "\\#", "bb3d  #"})
         EXPECT_FALSE(is_ignored_line(read)) << read;
 }
+
+struct CrcLineCase {
+    std::string text;  // the name
+    uint16_t crc;
+    CrcLineForm form;
+    std::string line;
+};
+void PrintTo(const CrcLineCase &c, std::ostream *os) { print_text(c.line, os); }
+
+class CrcLineTest : public ::testing::TestWithParam<CrcLineCase> {};
+
+// Each as sha1sum writes its line with the same options, and what a line
+// feed ends reads back from a list as the same CRC and name.
+TEST_P(CrcLineTest, WritesTheFormAndReadsBack) {
+    const CrcLineCase &c = GetParam();
+    const std::string line = crc_line(c.crc, c.text, c.form);
+    EXPECT_EQ(line, c.line);
+    if (c.form.zero)
+        return;
+    LineForm form = LineForm::unknown;
+    const std::optional<CheckLine> read = parse_check_line(std::string_view(line).substr(0, line.size() - 1), form);
+    ASSERT_TRUE(read.has_value());
+    EXPECT_EQ(read->crc, c.crc);
+    EXPECT_EQ(read->name, c.text);
+}
+
+constexpr CrcLineForm kPlain{}, kBinary{true, false, false}, kTag{false, true, false}, kTagBinary{true, true, false},
+    kZero{false, false, true}, kZeroBinary{true, false, true}, kTagZero{false, true, true};
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CrcLineTest,
+    ::testing::Values(
+        CrcLineCase{"f", 0xbb3d, kPlain, "bb3d  f\n"}, CrcLineCase{"f", 0, kPlain, "0000  f\n"},
+        CrcLineCase{"f", 0xabcd, kBinary, "abcd *f\n"}, CrcLineCase{"-", 0xffff, kPlain, "ffff  -\n"},
+        CrcLineCase{"x y", 0x0a00, kPlain, "0a00  x y\n"}, CrcLineCase{" *x", 1, kPlain, "0001   *x\n"},
+        CrcLineCase{"a\\b", 0xbb3d, kPlain, "\\bb3d  a\\\\b\n"},
+        CrcLineCase{"a\nb\r", 0xbb3d, kBinary, "\\bb3d *a\\nb\\r\n"},
+        CrcLineCase{"f", 0xbb3d, kTag, "CRC16 (f) = bb3d\n"},
+        CrcLineCase{"f", 0xbb3d, kTagBinary, "CRC16 (f) = bb3d\n"},
+        CrcLineCase{"a) = b", 0x00ff, kTag, "CRC16 (a) = b) = 00ff\n"},
+        CrcLineCase{"a\nb\\", 0xbb3d, kTag, "\\CRC16 (a\\nb\\\\) = bb3d\n"},
+        CrcLineCase{"cr\r", 0xbb3d, kTagBinary, "\\CRC16 (cr\\r) = bb3d\n"},
+        CrcLineCase{"a\\b\nc\r", 0xbb3d, kZero, "bb3d  a\\b\nc\r\0"s},
+        CrcLineCase{"a\nb", 0xbb3d, kZeroBinary, "bb3d *a\nb\0"s},
+        CrcLineCase{"a\\b\n", 0xbb3d, kTagZero, "CRC16 (a\\b\n) = bb3d\0"s}),
+    [](const ::testing::TestParamInfo<CrcLineCase> &info) { return case_name(info.index, info.param.line); });
 
 struct NumberCase {
     std::string text;

@@ -8,7 +8,8 @@
 
 inline const std::string kUsage =
     "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n"
-    "       vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
+    "       vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag] [-z|--zero]\n"
+    "                                [--] [FILE...]\n"
     "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
     "                          [--] [LIST...]\n"
     "       vekimager-util [--brief] time [--brief]\n"
@@ -16,7 +17,8 @@ inline const std::string kUsage =
     "       vekimager-util --help | --version    (SUBCOMMAND --help for one subcommand)\n";
 inline const std::string kSizeUsage = "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n";
 inline const std::string kCrcUsage =
-    "usage: vekimager-util [--brief] crc [--brief] [--] [FILE...]\n"
+    "usage: vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag] [-z|--zero]\n"
+    "                                [--] [FILE...]\n"
     "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
     "                          [--] [LIST...]\n";
 inline const std::string kTimeUsage = "usage: vekimager-util [--brief] time [--brief]\n";

@@ -6,9 +6,10 @@
 
 #include "check_line.h"
 #include "commands.h"
-#include "items.h"
 #include "escape_name.h"
 #include "file_crc.h"
+#include "items.h"
+#include "quote_name.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ void warn_count(Output &out, unsigned long n, const char *one, const char *many)
 
 void check_one(Output &out, const CheckOptions &options, const CheckLine &line, Counts &counts) {
     FileCrc result;
-    const bool survived = guard_item(out, line.name, [&] {
+    const bool survived = guard_item(out, line.name, quote_name, [&] {
         result = file_crc(line.name, out);
         return true;
     });
@@ -58,7 +59,7 @@ void check_one(Output &out, const CheckOptions &options, const CheckLine &line, 
         if (options.ignore_missing && result.errno_value == ENOENT)
             return;
         ++counts.unreadable;
-        complain(out, shown(line.name), result.error);
+        complain(out, quote_name(line.name), result.error);
         if (!options.status)
             put_result(out, line.name, "FAILED open or read");
         return;
@@ -80,12 +81,13 @@ bool check_list(Output &out, const CheckOptions &options, const std::string &lis
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(is_stdin ? nullptr : std::fopen(list.c_str(), "re"),
                                                          std::fclose);
     if (!is_stdin && !file) {
-        complain(out, shown(list), std::strerror(errno));
+        const int error = errno;
+        complain(out, quote_name(list), std::strerror(error));
         return false;
     }
     std::FILE *in = is_stdin ? stdin : file.get();
     // As sha1sum names it in messages.
-    const std::string where = is_stdin ? "standard input" : shown(list);
+    const std::string where = quote_name(is_stdin ? "standard input" : list);
     Counts counts;
     bool lines_lost = false;  // a line too long for memory: its file is unknown, the list fails
     const int error = for_each_line(out, in, where, lines_lost, [&](std::string_view text, unsigned long number) {
@@ -134,7 +136,7 @@ int run_check(Output &out, const CheckOptions &options, std::vector<std::string>
     int status = 0;
     LineForm form = LineForm::unknown;
     for (const std::string &list : lists) {
-        const bool ok = guard_item(out, list, [&] { return check_list(out, options, list, form); });
+        const bool ok = guard_item(out, list, quote_name, [&] { return check_list(out, options, list, form); });
         if (!ok)
             status = kExitItemFailed;
     }

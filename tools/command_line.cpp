@@ -122,11 +122,14 @@ std::optional<std::string> items_problem(const Context &context, const Reading &
     if (context.items_required && read.items.empty())
         return std::string("missing ") + context.items;
     for (const OptionRule &rule : context.options) {
-        if ((read.flags & rule.sets) == 0 || rule.needs == 0 || (read.flags & rule.needs) != 0)
+        if ((read.flags & rule.sets) == 0)
             continue;
-        for (const OptionRule &needed : context.options)
-            if (needed.sets == rule.needs)
-                return std::string("the --") + rule.name + " option is meaningful only with --" + needed.name;
+        for (const OptionRule &other : context.options) {
+            if (rule.needs != 0 && (read.flags & rule.needs) == 0 && other.sets == rule.needs)
+                return std::string("the --") + rule.name + " option is meaningful only with --" + other.name;
+            if ((rule.refuses & other.sets & read.flags) != 0)
+                return std::string("the --") + rule.name + " option is not allowed with --" + other.name;
+        }
     }
     return std::nullopt;
 }

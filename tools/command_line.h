@@ -20,6 +20,10 @@ enum Flag : unsigned {
     kStrict = 1u << 4,
     kWarn = 1u << 5,
     kIgnoreMissing = 1u << 6,
+    kTag = 1u << 7,
+    kZero = 1u << 8,
+    kBinary = 1u << 9,
+    kText = 1u << 10,
 };
 
 struct Command {

@@ -18,6 +18,7 @@ struct OptionRule {
     unsigned sets;     // a Flag, kHelp or kVersion
     unsigned clears;   // flags it turns off: of such a group the last given wins
     unsigned needs;    // a flag without which it is a usage error, or 0
+    unsigned refuses;  // flags with any of which it is a usage error, or 0
     const char *help;
 };
 

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "crc_line.h"
 #include "output.h"
 #include "program.h"
 
@@ -18,7 +19,7 @@ struct CheckOptions {
 };
 
 int run_size(Output &out, bool brief, const std::vector<std::string> &names);
-int run_crc(Output &out, std::vector<std::string> files);
+int run_crc(Output &out, const CrcLineForm &form, std::vector<std::string> files);
 int run_check(Output &out, const CheckOptions &options, std::vector<std::string> lists);
 int run_time(Output &out, bool brief);
 int run_hash(Output &out, const std::vector<std::string> &numbers);

@@ -9,13 +9,14 @@
 #include "line_reader.h"
 #include "program.h"
 
-bool guard_item(Output &out, std::string_view item, const std::function<bool()> &each) {
+bool guard_item(Output &out, std::string_view item, std::string (*named)(std::string_view),
+                const std::function<bool()> &each) {
     try {
         return each();
     } catch (const std::bad_alloc &) {
-        complain(out, shown(item), std::strerror(ENOMEM));
+        complain(out, named(item), std::strerror(ENOMEM));
     } catch (const std::exception &e) {
-        complain(out, shown(item), e.what());
+        complain(out, named(item), e.what());
     }
     return false;
 }
@@ -62,15 +63,15 @@ int for_each_item(Output &out, const std::vector<std::string> &args,
     int status = 0;
     for (const std::string &arg : args) {
         if (arg != "-") {
-            if (!guard_item(out, arg, [&] { return each(arg); }))
+            if (!guard_item(out, arg, shown, [&] { return each(arg); }))
                 status = kExitItemFailed;
             out.end_item();
             continue;
         }
-        const bool read = guard_item(out, "-", [&] {
+        const bool read = guard_item(out, "-", shown, [&] {
             bool lines_lost = false;
             const int error = for_each_line(out, stdin, "-", lines_lost, [&](std::string_view line, unsigned long) {
-                if (!guard_item(out, line, [&] { return each(line); }))
+                if (!guard_item(out, line, shown, [&] { return each(line); }))
                     status = kExitItemFailed;
                 out.end_item();
             });

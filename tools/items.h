@@ -26,7 +26,10 @@ int for_each_line(Output &out, std::FILE *in, std::string_view where, bool &line
                   const std::function<void(std::string_view, unsigned long)> &each);
 
 // Runs EACH on ITEM; an exception from it (no memory, above all) makes the
-// item fail with the exception's reason. False when the item failed.
-bool guard_item(Output &out, std::string_view item, const std::function<bool()> &each);
+// item fail with the exception's reason, ITEM written in the message as
+// NAMED writes it (quote_name for a file or list, shown otherwise). False
+// when the item failed.
+bool guard_item(Output &out, std::string_view item, std::string (*named)(std::string_view),
+                const std::function<bool()> &each);
 
 #endif

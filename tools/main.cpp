@@ -2,6 +2,7 @@
 // line is read into one value; a command runs over its items, each failing
 // alone; what it writes goes through an Output. Exit statuses: program.h.
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -32,7 +33,8 @@ int reply(const Reply &reply) {
 }
 
 int run(const Command &command) {
-    const bool brief = command.has(kBrief);
+    // --tag and --zero write crc's line alone, as --brief does.
+    const bool brief = command.has(kBrief) || command.has(kTag) || command.has(kZero);
     const bool check = command.has(kCheck);
     Output out;
     std::string reason;
@@ -53,7 +55,8 @@ int run(const Command &command) {
                                    {command.has(kQuiet), command.has(kStatus), command.has(kStrict),
                                     command.has(kWarn), command.has(kIgnoreMissing)},
                                    command.items)
-                       : run_crc(out, command.items);
+                       : run_crc(out, {command.has(kBinary), command.has(kTag), command.has(kZero)},
+                                 command.items);
         break;
     case Subcommand::time:
         status = run_time(out, brief);
@@ -71,6 +74,11 @@ int run(const Command &command) {
 
 int main(int argc, char **argv) {
     Output::hold_standard_descriptors();
+    // As sha1sum: the environment's locale says which bytes of a name print
+    // in a message (quote_name) and the language of the system's reasons.
+    // The library's lines do not change with it: its printf has no
+    // conversion that the locale touches.
+    std::setlocale(LC_ALL, "");
     // Set before the first write, which would pick the buffering by what
     // descriptor 1 is then. Every write ends at the end of a line, so that
     // runs side by side on one pipe never tear one another's lines: C stdout

@@ -37,7 +37,7 @@ bool parse_time_line(std::string_view line, int64_t &sec, int64_t &usec) {
 }  // namespace
 
 int run_time(Output &out, bool brief) {
-    const bool ok = guard_item(out, "time", [&] {
+    const bool ok = guard_item(out, "time", shown, [&] {
         const int32_t length = print_time();
         std::string text;
         if (length < 0 || !out.capture_text(text)) {
