@@ -76,9 +76,11 @@ int main(int argc, char **argv) {
     Output::hold_standard_descriptors();
     // As sha1sum: the environment's locale says which bytes of a name print
     // in a message (quote_name) and the language of the system's reasons.
-    // The library's lines do not change with it: its printf has no
-    // conversion that the locale touches.
-    std::setlocale(LC_ALL, "");
+    // Only those two categories, since each one set is a file to load at
+    // every start; the library's lines do not change with the locale (its
+    // printf has no conversion that the locale touches).
+    std::setlocale(LC_CTYPE, "");
+    std::setlocale(LC_MESSAGES, "");
     // Set before the first write, which would pick the buffering by what
     // descriptor 1 is then. Every write ends at the end of a line, so that
     // runs side by side on one pipe never tear one another's lines: C stdout
