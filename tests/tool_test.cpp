@@ -289,6 +289,69 @@ INSTANTIATE_TEST_SUITE_P(
         StdinFileCase{"hash_numbers", {"hash", "-"}, "1", 0, kHash1 + "  1\n"}),
     [](const ::testing::TestParamInfo<StdinFileCase> &info) { return info.param.label; });
 
+// Standard input closed (<&-) or a folder (< .): every read of it fails,
+// once. The item that reads it fails with that reason, the items after it
+// still run, and the run ends with status 1, as sha1sum's does; a CPU limit
+// ends a tool that would read again and again instead.
+struct UnreadableStdinCase {
+    const char *label;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;  // "REASON" stands for the read's reason
+    const char *peer_args = nullptr;  // sha1sum's arguments for the same input, if it reads it too
+};
+
+void PrintTo(const UnreadableStdinCase &c, std::ostream *os) { *os << c.label; }
+
+class UnreadableStdin : public ::testing::TestWithParam<UnreadableStdinCase> {};
+
+TEST_P(UnreadableStdin, FailsOnceWithTheReason) {
+    const UnreadableStdinCase &c = GetParam();
+    ToolFiles::write("ok.list", expand("bb3d  @/check.bin\n"));
+    for (const bool closed : {true, false}) {
+        ToolIo io;
+        io.close_stdin = closed;
+        io.stdin_path = closed ? nullptr : ".";
+        io.limits = {{RLIMIT_CPU, 5}, {RLIMIT_FSIZE, 1 << 20}};
+        const ToolRun run = run_tool(expand(c.args), io);
+        std::string err = expand(c.err);
+        for (size_t at; (at = err.find("REASON")) != std::string::npos;)
+            err.replace(at, 6, closed ? "Bad file descriptor" : "Is a directory");
+        EXPECT_EQ(run.out, expand(c.out)) << "closed " << closed;
+        EXPECT_EQ(run.err, err) << "closed " << closed;
+        EXPECT_EQ(run.status, 1) << "closed " << closed;
+        if (c.peer_args != nullptr) {
+            io.program = "sha1sum";
+            std::vector<std::string> peer_args;
+            if (*c.peer_args != '\0')
+                peer_args.push_back(c.peer_args);
+            EXPECT_EQ(run_tool(peer_args, io).status, run.status) << "sha1sum " << c.peer_args << ", closed " << closed;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, UnreadableStdin,
+    ::testing::Values(
+        UnreadableStdinCase{"crc_by_default", {"crc"}, "", "vekimager-util: -: REASON\n", ""},
+        UnreadableStdinCase{"crc_brief_dash_then_a_file", {"crc", "--brief", "-", "@/check.bin"}, "bb3d  @/check.bin\n",
+                            "vekimager-util: -: REASON\n", "-"},
+        UnreadableStdinCase{"crc_plain_dash_then_a_file", {"crc", "-", "@/x.bin"}, "\ncrc is 8704\n2200  @/x.bin\n",
+                            "vekimager-util: -: REASON\n"},
+        UnreadableStdinCase{"check_by_default", {"crc", "-c"}, "",
+                            "vekimager-util: standard input: read error: REASON\n", "-c"},
+        UnreadableStdinCase{"check_dash_twice_then_a_list", {"crc", "-c", "-", "-", "@/ok.list"}, "@/check.bin: OK\n",
+                            "vekimager-util: standard input: read error: REASON\n"
+                            "vekimager-util: standard input: read error: REASON\n"},
+        UnreadableStdinCase{"size_dash", {"size", "-"}, "", "vekimager-util: -: REASON\n"},
+        UnreadableStdinCase{"size_brief_dash_between_names", {"--brief", "size", "cpp", "-", "zsl"},
+                            "44344  chromatix_cpp_type  cpp\n96136  chromatix_3a_parms_type  zsl\n",
+                            "vekimager-util: -: REASON\n"},
+        UnreadableStdinCase{"hash_dash", {"hash", "-"}, "", "vekimager-util: -: REASON\n"},
+        UnreadableStdinCase{"hash_dash_twice_then_a_number", {"hash", "-", "-", "1"}, kHash1 + "  1\n",
+                            "vekimager-util: -: REASON\nvekimager-util: -: REASON\n"}),
+    [](const ::testing::TestParamInfo<UnreadableStdinCase> &info) { return info.param.label; });
+
 // Standard input is read from its offset: 9 bytes after 2 GiB are the whole
 // item, and a file that ends where it ended when opened did not shrink.
 TEST(ToolCrc, StdinPastAnOffsetIsOnlyTheRest) {
