@@ -458,6 +458,57 @@ TEST(ToolTime, BriefBefore1970IsTheSignedTime) {
     }
 }
 
+// time --brief reads both fields of the library's line back and checks
+// them: microseconds from 0 to 999999 only (the library prints whatever the
+// clock gives), any second time_t holds, the sign carried to the whole time
+// before 1970. A clock it cannot read fails the item, never a wrong time.
+struct ClockCase {
+    const char *clock;  // the fake clock's "SECONDS MICROSECONDS"
+    std::string out;    // nothing: the line is refused, status 1
+    bool needs_64_bit_time = false;
+};
+
+class BriefTime : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(BriefTime, FieldsCheckedAndSigned) {
+    const ClockCase &c = GetParam();
+    if (c.needs_64_bit_time && sizeof(time_t) < 8)
+        GTEST_SKIP() << "time_t is " << sizeof(time_t) << " bytes here";
+    const ToolRun run = run_with_clock({"--brief", "time"}, c.clock);
+    EXPECT_EQ(run.out, c.out);
+    if (c.out.empty()) {
+        std::string sec = c.clock, usec = sec.substr(sec.find(' ') + 1);
+        sec.resize(sec.find(' '));
+        EXPECT_EQ(run.err, "vekimager-util: time: unexpected time line from the library: \"gettimeofday return "
+                           "tv_sec " + sec + " tv.tv_usec " + usec + "\\n\"\n");
+        EXPECT_EQ(run.status, 1);
+    } else {
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, BriefTime,
+    ::testing::Values(
+        ClockCase{"5 1000000", ""}, ClockCase{"5 -1", ""}, ClockCase{"-1 1000000", ""}, ClockCase{"0 -1", ""},
+        ClockCase{"5 999999", "5.999999\n"}, ClockCase{"5 0", "5.000000\n"}, ClockCase{"0 5", "0.000005\n"},
+        ClockCase{"0 0", "0.000000\n"}, ClockCase{"-1 1", "-0.999999\n"},
+        ClockCase{"2147483647 999999", "2147483647.999999\n"}, ClockCase{"-2147483648 0", "-2147483648.000000\n"},
+        ClockCase{"-2147483648 1", "-2147483647.999999\n"},
+        ClockCase{"2147483648 0", "2147483648.000000\n", true},
+        ClockCase{"-2147483649 999999", "-2147483648.000001\n", true},
+        ClockCase{"4294967296 1", "4294967296.000001\n", true},
+        ClockCase{"9223372036854775807 999999", "9223372036854775807.999999\n", true},
+        ClockCase{"-9223372036854775808 0", "-9223372036854775808.000000\n", true},
+        ClockCase{"-9223372036854775808 1", "-9223372036854775807.999999\n", true}),
+    [](const ::testing::TestParamInfo<ClockCase> &info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char ch : std::string(info.param.clock))
+            name += ch == '-' ? 'm' : ch == ' ' ? '_' : ch;
+        return name;
+    });
+
 // The library's line is read back from memory: time needs no writable /tmp.
 TEST(ToolTime, WorksWithAReadOnlyTmp) {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
