@@ -109,6 +109,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\44344  chromatix_cpp_type  a\\nb_cpp\n\\70460  chromatix_parms_type  back\\\\slash\n", "", 0},
         ToolCase{"hash_message_with_carriage_return", {"hash", "5\r"}, "", "",
                  "vekimager-util: \"5\\r\": not a decimal number\n", 1},
+        // Control bytes, and only they, are written as \xHH: 0x1f and 0x7f,
+        // not 0x20, 0x7e or 0x80.
+        ToolCase{"hash_messages_at_the_control_bounds", {"hash", "a\x1f", "a\x20", "a\x7e", "a\x7f", "a\x80", "0"}, "",
+                 kHash0 + "  0\n",
+                 "vekimager-util: \"a\\x1f\": not a decimal number\n"
+                 "vekimager-util: \"a \": not a decimal number\n"
+                 "vekimager-util: \"a~\": not a decimal number\n"
+                 "vekimager-util: \"a\\x7f\": not a decimal number\n"
+                 "vekimager-util: \"a\x80\": not a decimal number\n",
+                 1},
+        ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\n", 10),
+                 "", "vekimager-util: a\\x00\\x1f ~\\x7f\x80\\\\\\r: name holds a NUL byte\n", 1},
         ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
                  "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kUsage, 2}),
     case_name);
