@@ -582,6 +582,56 @@ TEST(ToolHelp, GoesToStdoutWithTheToolsUsage) {
     }
 }
 
+// Each help, byte for byte: a word cut from any of its lines, or its last
+// line gone, fails here (tests/man_page_test.sh compares them with the
+// manual page).
+TEST(ToolHelp, EachHelpWhole) {
+    const std::string brief = "One line of the tool's own per item, none of the library's";
+    const std::string exit_status = "\nExit status: 0 when every item succeeded, 1 when any failed or output could not "
+                                    "be written, 2 for a usage error.\n";
+    const std::string short_options = "\nOptions:\n      --brief  " + brief + "\n  -h, --help   Print this help and exit\n";
+    const std::vector<std::pair<std::string, std::string>> helps = {
+        {"", "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.\n" + kUsage +
+                 "\nOptions:\n"
+                 "  -h, --help     Print this help and exit\n"
+                 "      --version  Print the version and exit\n"
+                 "      --brief    " + brief + "\n"
+                 "\nSubcommands:\n"
+                 "  size  Print the kind and byte size of each tuning-data item name\n"
+                 "  crc   Print the CRC-16/ARC of each file (standard input for none or -)\n"
+                 "  time  Print the wall-clock time of day\n"
+                 "  hash  Print the SHA-1 digest of each 32-bit decimal number\n" + exit_status},
+        {"size", "Print the kind and byte size of each tuning-data item name\n" + kSizeUsage +
+                     "\nArguments:\n  NAME...  Item names (- reads them from standard input, one per line)\n" +
+                     short_options + exit_status},
+        {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)\n" + kCrcUsage +
+                    "\nArguments:\n  FILE...  Files to check, or with --check the CRC lists to verify\n"
+                    "\nOptions:\n"
+                    "  -c, --check           Read CRC lines (crc --brief output) and check each file\n"
+                    "      --quiet           With --check: no line for a file that matched\n"
+                    "      --status          With --check: no result lines or warnings (only why a file could not "
+                    "be read); the exit status tells\n"
+                    "      --strict          With --check: a badly formed line fails the check\n"
+                    "  -w, --warn            With --check: name each badly formed line\n"
+                    "      --ignore-missing  With --check: skip files that do not exist\n"
+                    "      --brief           " + brief + "\n"
+                    "  -h, --help            Print this help and exit\n" + exit_status},
+        {"time", "Print the wall-clock time of day\n" + kTimeUsage + short_options + exit_status},
+        {"hash", "Print the SHA-1 digest of each 32-bit decimal number\n" + kHashUsage +
+                     "\nArguments:\n  NUMBER...  Numbers from -2147483648 to 2147483647 (- reads them from standard "
+                     "input, one per line)\n" + short_options + exit_status}};
+    for (const auto &[sub, text] : helps) {
+        for (const char *flag : {"--help", "-h"}) {
+            const std::vector<std::string> args =
+                sub.empty() ? std::vector<std::string>{flag} : std::vector<std::string>{sub, flag};
+            const ToolRun run = run_tool(args);
+            EXPECT_EQ(run.out, text) << sub << " " << flag;
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.status, 0);
+        }
+    }
+}
+
 // Two runs at once on one pipe, as "xargs -P2" starts them: each line
 // arrives whole. Both runs fill the pipe and wait on it, so their writes
 // interleave once it is read; written in blocks rather than lines, the
