@@ -521,6 +521,72 @@ INSTANTIATE_TEST_SUITE_P(
         return name;
     });
 
+// Lines the library never prints, from a print_time preloaded in its
+// place: time --brief takes only "gettimeofday return tv_sec S tv.tv_usec U"
+// and its line feed, each number whole; a result below 0 or more text than
+// the pipe it is read back through holds fails the item with the reason.
+struct LibraryLineCase {
+    const char *label;
+    std::string line;
+    std::string out;
+    std::string err;  // with "<line>" for the line as a message shows it
+    const char *times = "1";
+    const char *result = nullptr;
+};
+
+void PrintTo(const LibraryLineCase &c, std::ostream *os) { *os << c.label; }
+
+class LibraryLine : public ::testing::TestWithParam<LibraryLineCase> {};
+
+TEST_P(LibraryLine, TakenOnlyWhole) {
+    const LibraryLineCase &c = GetParam();
+    ToolIo io;
+    io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_PRINT_TIME_PATH, "VEKIMAGER_FAKE_TIME_LINE=" + c.line,
+              std::string("VEKIMAGER_FAKE_TIME_TIMES=") + c.times};
+    if (c.result != nullptr)
+        io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_RESULT=") + c.result);
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+#endif
+    const ToolRun run = run_tool({"time", "--brief"}, io);
+    std::string err = c.err;
+    const size_t at = err.find("<line>");
+    if (at != std::string::npos) {
+        std::string shown;
+        for (const char ch : c.line)
+            shown += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        err.replace(at, 6, "vekimager-util: time: unexpected time line from the library: \"" + shown + "\"\n");
+    }
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(run.status, c.out.empty() ? 1 : 0);
+}
+
+const std::string kTimeLine = "gettimeofday return tv_sec 5 tv.tv_usec 7\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LibraryLine,
+    ::testing::Values(
+        LibraryLineCase{"the_library_s_form", kTimeLine, "5.000007\n", ""},
+        LibraryLineCase{"no_line_feed", "gettimeofday return tv_sec 5 tv.tv_usec 7", "", "<line>"},
+        LibraryLineCase{"empty", "", "", "<line>"},
+        LibraryLineCase{"two_lines", kTimeLine + kTimeLine, "", "<line>"},
+        LibraryLineCase{"another_start", "gettimeofday returned tv_sec 5 tv.tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"no_microseconds_field", "gettimeofday return tv_sec 5 tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"seconds_alone", "gettimeofday return tv_sec 123456789012\n", "", "<line>"},
+        LibraryLineCase{"no_seconds", "gettimeofday return tv_sec  tv.tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"no_microseconds", "gettimeofday return tv_sec 5 tv.tv_usec \n", "", "<line>"},
+        LibraryLineCase{"seconds_then_more", "gettimeofday return tv_sec 5x tv.tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"microseconds_then_more", "gettimeofday return tv_sec 5 tv.tv_usec 7 \n", "", "<line>"},
+        LibraryLineCase{"plus_sign", "gettimeofday return tv_sec +5 tv.tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"seconds_past_64_bits", "gettimeofday return tv_sec 9223372036854775808 tv.tv_usec 7\n", "",
+                        "<line>"},
+        LibraryLineCase{"result_below_0", kTimeLine, "", "vekimager-util: time: No space left on device\n", "1", "-1"},
+        LibraryLineCase{"more_than_the_pipe_holds", kTimeLine, "", "vekimager-util: time: Resource temporarily unavailable\n",
+                        "2000"}),
+    [](const ::testing::TestParamInfo<LibraryLineCase> &info) { return info.param.label; });
+
 // The library's line is read back from memory: time needs no writable /tmp.
 TEST(ToolTime, WorksWithAReadOnlyTmp) {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
