@@ -187,6 +187,21 @@ TEST(ToolStream, FileCutShortWhileReadFailsAlone) {
     EXPECT_EQ(run.status, 1);
 }
 
+// One byte short of where it ended is cut short too.
+TEST(ToolStream, FileCutByOneByteFailsAlone) {
+    const long long size = 1LL << 30;
+    const std::string shrinking = ToolFiles::sparse("one_byte_shorter.bin", size);
+    ToolIo io;
+    io.while_running = [&](pid_t pid) {
+        EXPECT_TRUE(wait_until_reading(pid, shrinking));
+        ::truncate(shrinking.c_str(), size - 1);
+    };
+    const ToolRun run = run_tool({"crc", "--brief", shrinking}, io);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vekimager-util: " + shrinking + ": the file shrank while it was read\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // A regular file that grows while it is read is read to its new end: zeros
 // leave this CRC's register at 0, so the CRC is that of the bytes added.
 TEST(ToolStream, FileThatGrowsIsReadToItsEnd) {
