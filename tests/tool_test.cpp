@@ -524,7 +524,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Lines the library never prints, from a print_time preloaded in its
 // place: time --brief takes only "gettimeofday return tv_sec S tv.tv_usec U"
 // and its line feed, each number whole; a result below 0 or more text than
-// the pipe it is read back through holds fails the item with the reason.
+// the pipe it is read back through holds fails the item with the reason
+// (Input/output error when the library leaves none).
 struct LibraryLineCase {
     const char *label;
     std::string line;
@@ -532,6 +533,7 @@ struct LibraryLineCase {
     std::string err;  // with "<line>" for the line as a message shows it
     const char *times = "1";
     const char *result = nullptr;
+    const char *error = nullptr;  // errno with RESULT
 };
 
 void PrintTo(const LibraryLineCase &c, std::ostream *os) { *os << c.label; }
@@ -545,6 +547,8 @@ TEST_P(LibraryLine, TakenOnlyWhole) {
               std::string("VEKIMAGER_FAKE_TIME_TIMES=") + c.times};
     if (c.result != nullptr)
         io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_RESULT=") + c.result);
+    if (c.error != nullptr)
+        io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_ERRNO=") + c.error);
 #ifdef VEKIMAGER_TOOL_SANITIZED
     const char *asan = std::getenv("ASAN_OPTIONS");
     io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
@@ -583,6 +587,8 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryLineCase{"seconds_past_64_bits", "gettimeofday return tv_sec 9223372036854775808 tv.tv_usec 7\n", "",
                         "<line>"},
         LibraryLineCase{"result_below_0", kTimeLine, "", "vekimager-util: time: No space left on device\n", "1", "-1"},
+        LibraryLineCase{"result_below_0_without_errno", kTimeLine, "", "vekimager-util: time: Input/output error\n", "1",
+                        "-1", "0"},
         LibraryLineCase{"more_than_the_pipe_holds", kTimeLine, "", "vekimager-util: time: Resource temporarily unavailable\n",
                         "2000"}),
     [](const ::testing::TestParamInfo<LibraryLineCase> &info) { return info.param.label; });
