@@ -54,5 +54,88 @@ for sub in '' size crc time hash; do
     fi
 done
 
+# The help and the page are each written by hand; they must say the same.
+# The page's synopsis, one line per .SY block as man shows it: .BR, .RB,
+# .IR and .RI join their words, .B and .I keep them apart.
+synopsis=$(printf '%s\n' "$text" | awk '
+    /^\.SH / { on = ($2 == "SYNOPSIS"); next }
+    !on { next }
+    /^\.SY / { line = $2; next }
+    /^\.YS/ { print line; next }
+    /^\.(BR|RB|IR|RI) / { word = ""; for (i = 2; i <= NF; i++) word = word $i; line = line " " word; next }
+    /^\.(B|I) / { word = $2; for (i = 3; i <= NF; i++) word = word " " $i; line = line " " word; next }
+    { print "FAIL: a synopsis line this test cannot read: " $0 > "/dev/stderr"; exit 1 }')
+# The usage lines of a help on standard input, each with its continuation.
+usage_lines() {
+    awk '/^usage: / { sub(/^usage: /, ""); line = $0; on = 1; next }
+         on && /^       vekimager-util / { print line; sub(/^ +/, ""); line = $0; next }
+         on && /^ +[^ ]/ { sub(/^ +/, ""); line = line " " $0; next }
+         on { print line; line = ""; exit }
+         END { if (line != "") print line }'
+}
+# Prints a line for each difference.
+compare_with_help() {
+    subcommand_usage=
+    for sub in size crc time hash; do
+        usage=$("$tool" $sub --help | usage_lines)
+        [ -n "$usage" ] || echo "FAIL: no usage lines in $sub's help"
+        subcommand_usage=$(printf '%s\n%s' "$subcommand_usage" "$usage")
+        printf '%s\n' "$usage" | while IFS= read -r line; do
+            printf '%s\n' "$synopsis" | grep -qxF -- "$line" ||
+                echo "FAIL: $sub's help has the usage line \"$line\", the synopsis does not"
+        done
+    done
+    printf '%s\n' "$synopsis" | grep -wE 'size|crc|time|hash' | while IFS= read -r line; do
+        printf '%s\n' "$subcommand_usage" | grep -qxF -- "$line" ||
+            echo "FAIL: the synopsis has \"$line\", no subcommand's help does"
+    done
+    # The tool's own usage line (help and version) is written in another form
+    # from the page's other lines: each names the same options and words.
+    tool_help=$("$tool" --help)
+    tool_line=$(printf '%s\n' "$tool_help" | usage_lines | tail -n 1)
+    page_words=$(printf '%s\n' "$synopsis" | grep -vwE 'size|crc|time|hash' | tr -s '| ' '[\n*]' | grep -vx 'vekimager-util' | sort -u)
+    for word in $(printf '%s\n' "$tool_line" | tr -s '|() ' '[\n*]' | grep -E '^(-|[A-Z]+$)' | sort -u); do
+        printf '%s\n' "$page_words" | grep -qxF -- "$word" ||
+            echo "FAIL: the help's usage line \"$tool_line\" names $word, the synopsis does not"
+    done
+    for word in $page_words; do
+        printf '%s\n' "$tool_help" | grep -qwF -- "$word" || echo "FAIL: the synopsis names $word, the tool's help does not"
+    done
+    # Each option as the help lists it ("-c, --check" or "--quiet") is an
+    # option of the page's OPTIONS, in the same form, and each of those but
+    # "--" is in a help.
+    page_options=$(printf '%s\n' "$text" | awk '
+        /^\.SH / { on = ($2 == "OPTIONS"); next }
+        on && tag { tag = 0; print }
+        on && /^\.TP/ { tag = 1 }' | sed 's/^\.BR \([^ ]*\) ", " \([^ ]*\)$/\1, \2/; s/^\.B //')
+    help_options=$(for sub in '' size crc time hash; do
+        # shellcheck disable=SC2086
+        "$tool" $sub --help | sed -n '/^Options:$/,/^$/s/^  \(-[a-z], \)\{0,1\} *\(--[a-z-]*\)  .*/\1\2/p'
+    done | sort -u)
+    printf '%s\n' "$help_options" | while IFS= read -r option; do
+        printf '%s\n' "$page_options" | grep -qxF -- "$option" ||
+            echo "FAIL: the help lists the option \"$option\", the page's OPTIONS do not"
+    done
+    printf '%s\n' "$page_options" | grep -vx -- '--' | while IFS= read -r option; do
+        printf '%s\n' "$help_options" | grep -qxF -- "$option" ||
+            echo "FAIL: the page's OPTIONS list \"$option\", no help does"
+    done
+    # Every help ends with the exit statuses, the page's EXIT STATUS ones.
+    page_statuses=$(printf '%s\n' "$text" | awk '/^\.SH / { on = ($2 == "EXIT"); next } on && tag { tag = 0; print $2 }
+        on && /^\.TP/ { tag = 1 }' | paste -sd ' ')
+    for sub in '' size crc time hash; do
+        # shellcheck disable=SC2086
+        footer=$("$tool" $sub --help | tail -n 1)
+        statuses=$(printf '%s\n' "$footer" | sed -n 's/^Exit status: //p' | grep -oE '(^|, )[0-9]+ ' | tr -dc '0-9\n' | paste -sd ' ')
+        [ -n "$statuses" ] && [ "$statuses" = "$page_statuses" ] ||
+            echo "FAIL: ${sub:-the tool}'s help ends with \"$footer\", not the statuses $page_statuses"
+    done
+}
+differences=$(compare_with_help)
+if [ -n "$differences" ]; then
+    printf '%s\n' "$differences"
+    failures=$((failures + 1))
+fi
+
 [ "$failures" -eq 0 ] || exit 1
 echo "ok: manual page"

@@ -38,6 +38,7 @@ struct ToolIo {
     std::function<void(int)> feed;
     off_t input_offset = 0;             // where the regular file's (or STDIN_PATH's) offset starts
     const char *stdin_path = nullptr;   // a file to open instead of INPUT
+    bool close_stdin = false;           // as a shell's <&-
     const char *stdout_path = nullptr;  // e.g. /dev/full instead of a capture
     bool close_stdout = false;          // as a shell's >&-
     const char *stderr_path = nullptr;  // e.g. /dev/full instead of a capture
@@ -93,7 +94,9 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
     std::fflush(nullptr);
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (io.input_on_pipe) {
+        if (io.close_stdin) {
+            // Closed below, once nothing else can be opened in its place.
+        } else if (io.input_on_pipe) {
             ::dup2(pipe_fds[0], STDIN_FILENO);
             ::close(pipe_fds[0]);
             ::close(pipe_fds[1]);
@@ -118,6 +121,8 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
         if (::close_range(3, ~0U, 0) != 0)
             for (int fd = 3; fd < 1024; ++fd)
                 ::close(fd);
+        if (io.close_stdin)
+            ::close(STDIN_FILENO);
         // /tmp stays as it is, read-only: the tool itself may be built there.
         if (io.read_only_tmp &&
             (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||

@@ -244,6 +244,22 @@ TEST(ToolMemory, LineWhoseMessageDoesNotFitFailsAlone) {
     EXPECT_EQ(run.status, 1);
 }
 
+// The memory of a line too long for memory is given back once it is
+// skipped: a line of 24 MB after one of 100 MiB, under a 64 MiB data limit,
+// fits as it would alone.
+TEST(ToolMemory, ALongLinesMemoryIsGivenBack) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    ToolIo io = limited(RLIMIT_DATA, 64 * kMiB);
+    io.input = "zsl\n" + std::string(100 * kMiB, '7') + "\n" + std::string(24000000, 'c') + "pp\ncpp\n";
+    io.input_on_pipe = true;
+    const ToolRun run = run_tool({"size", "-"}, io);
+    const std::string cpp = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
+    EXPECT_EQ(run.out, "getsize is chromatix_3a_parms_type\ngetsize size 96136 \n" + cpp + cpp);
+    EXPECT_EQ(run.err, "vekimager-util: -: 2: Cannot allocate memory\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // Under a 64 MiB data limit, a listed name of 8 MiB, which no file can have,
 // fails its file alone: its message, quoted, takes memory of its own size.
 // One of 24 MiB, whose line, name and message do not all fit, fails its line
@@ -268,6 +284,80 @@ TEST(ToolMemory, LongListedNameFailsAlone) {
         EXPECT_EQ(run.status, 1) << size;
     }
 }
+
+// What an item takes (a descriptor, the line reader's memory) is given back
+// when it is done: under ulimit -n 8, or in a 64 MiB address space, long
+// runs of files, lists and lines each go through as they would alone, the
+// files of more than one read (whose library lines are hidden) among them.
+struct ManyItemsCase {
+    const char *label;
+    int resource;
+    long long limit;
+    std::vector<std::string> args;
+    std::string input;
+    std::string out;
+};
+
+void PrintTo(const ManyItemsCase &c, std::ostream *os) { *os << c.label; }
+
+std::string repeated(const std::string &text, int times) {
+    std::string out;
+    for (int i = 0; i < times; ++i)
+        out += text;
+    return out;
+}
+
+std::vector<std::string> repeated(std::vector<std::string> head, const std::vector<std::string> &items, int times) {
+    for (int i = 0; i < times; ++i)
+        head.insert(head.end(), items.begin(), items.end());
+    return head;
+}
+
+class ManyItems : public ::testing::TestWithParam<ManyItemsCase> {};
+
+TEST_P(ManyItems, EachGoesThrough) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    const ManyItemsCase &c = GetParam();
+    ToolFiles::sparse("many_reads.bin", 1 * kMiB);
+    ToolFiles::write("many.list", expand("bb3d  @/check.bin\n0000  @/many_reads.bin\n"));
+    ToolFiles::write("long_comment.list", "#" + std::string(4 * kMiB, 'c') + expand("\nbb3d  @/check.bin\n"));
+    ToolIo io = limited(c.resource, c.limit);
+    io.input = expand(c.input);
+    const ToolRun run = run_tool(expand(c.args), io);
+    EXPECT_EQ(run.out, expand(c.out));
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
+const std::vector<std::string> kTwoFiles = {"@/check.bin", "@/many_reads.bin"};
+const std::string kTwoLines = "bb3d  @/check.bin\n0000  @/many_reads.bin\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Limits, ManyItems,
+    ::testing::Values(
+        ManyItemsCase{"crc_200_files_in_8_descriptors", RLIMIT_NOFILE, 8, repeated({"crc"}, kTwoFiles, 100), "",
+                      repeated("\ncrc is 47933\nbb3d  @/check.bin\n\ncrc is 0\n0000  @/many_reads.bin\n", 100)},
+        ManyItemsCase{"crc_brief_200_files_in_8_descriptors", RLIMIT_NOFILE, 8,
+                      repeated({"crc", "--brief"}, kTwoFiles, 100), "", repeated(kTwoLines, 100)},
+        ManyItemsCase{"check_50_lists_in_8_descriptors", RLIMIT_NOFILE, 8,
+                      repeated({"crc", "-c"}, {"@/many.list"}, 50), "",
+                      repeated("@/check.bin: OK\n@/many_reads.bin: OK\n", 50)},
+        ManyItemsCase{"check_200_lines_in_8_descriptors", RLIMIT_NOFILE, 8, {"crc", "-c"}, repeated(kTwoLines, 100),
+                      repeated("@/check.bin: OK\n@/many_reads.bin: OK\n", 100)},
+        ManyItemsCase{"size_10000_lines_in_8_descriptors", RLIMIT_NOFILE, 8, {"--brief", "size", "-"},
+                      repeated("zsl\ncpp\n", 5000),
+                      repeated("96136  chromatix_3a_parms_type  zsl\n44344  chromatix_cpp_type  cpp\n", 5000)},
+        ManyItemsCase{"hash_10000_lines_in_8_descriptors", RLIMIT_NOFILE, 8, {"hash", "-"}, repeated("0\n1\n", 5000),
+                      repeated(kHash0 + "  0\n" + kHash1 + "  1\n", 5000)},
+        ManyItemsCase{"crc_200_files_in_64_MiB", RLIMIT_AS, 64 * kMiB, repeated({"crc"}, kTwoFiles, 100), "",
+                      repeated("\ncrc is 47933\nbb3d  @/check.bin\n\ncrc is 0\n0000  @/many_reads.bin\n", 100)},
+        ManyItemsCase{"check_100_lists_of_a_4_MiB_line_in_64_MiB", RLIMIT_AS, 64 * kMiB,
+                      repeated({"crc", "-c"}, {"@/long_comment.list"}, 100), "", repeated("@/check.bin: OK\n", 100)},
+        ManyItemsCase{"size_lines_of_4_MiB_in_64_MiB", RLIMIT_AS, 64 * kMiB, {"size", "-"},
+                      repeated(std::string(4 * kMiB, 'x') + "\n", 20),
+                      repeated("getsize is chromatix_parms_type\ngetsize size 70460 \n", 20)}),
+    [](const ::testing::TestParamInfo<ManyItemsCase> &info) { return info.param.label; });
 
 // Past 2147483647 bytes, the most one getCRC16 call takes, and past 3 GiB,
 // under ulimit -v 65536 where limits reach the tool: a sparse file with data

@@ -187,6 +187,21 @@ TEST(ToolStream, FileCutShortWhileReadFailsAlone) {
     EXPECT_EQ(run.status, 1);
 }
 
+// One byte short of where it ended is cut short too.
+TEST(ToolStream, FileCutByOneByteFailsAlone) {
+    const long long size = 1LL << 30;
+    const std::string shrinking = ToolFiles::sparse("one_byte_shorter.bin", size);
+    ToolIo io;
+    io.while_running = [&](pid_t pid) {
+        EXPECT_TRUE(wait_until_reading(pid, shrinking));
+        ::truncate(shrinking.c_str(), size - 1);
+    };
+    const ToolRun run = run_tool({"crc", "--brief", shrinking}, io);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vekimager-util: " + shrinking + ": the file shrank while it was read\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // A regular file that grows while it is read is read to its new end: zeros
 // leave this CRC's register at 0, so the CRC is that of the bytes added.
 TEST(ToolStream, FileThatGrowsIsReadToItsEnd) {
@@ -281,6 +296,40 @@ TEST(ToolStream, EveryWriteEndsAtALineEnd) {
     EXPECT_EQ(numbers.status, 0);
     ASSERT_EQ(numbers.out.size(), 4 * 44u) << numbers.out;
     EXPECT_EQ(write_sizes(log), std::vector<size_t>(4, 44));
+}
+
+// Each item of size and hash, given as an argument or as a line of
+// standard input, goes out in a write of its own (with --brief the tool's
+// stream writes each line as it comes): items held back in the buffer would
+// go out in writes that end inside a line once they outgrow it.
+TEST(ToolStream, EachItemOneWrite) {
+    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "" || ::system("strace -V >/dev/null 2>&1") != 0)
+        GTEST_SKIP() << "needs strace on the host";
+    const std::string cpp = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
+    const std::string zsl = "getsize is chromatix_3a_parms_type\ngetsize size 96136 \n";
+    const std::string hash0 = "5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0\n";
+    const std::string hash1 = "deef1f3640ddc86a7522491b7c733fc090b2e12b  1\n";
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"size", "cpp", "zsl", "-"}, {cpp, zsl, cpp, zsl}}, {{"hash", "0", "1", "-"}, {hash0, hash1, hash0, hash1}}};
+    const std::string log = ToolFiles::dir + "/item_writes.log";
+    for (const auto &[args, items] : cases) {
+        ToolIo io;
+        io.program = "strace";
+        io.input = args[0] == "size" ? "cpp\nzsl\n" : "0\n1\n";
+        std::vector<std::string> traced = {"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
+                                           VEKIMAGER_TOOL_PATH};
+        traced.insert(traced.end(), args.begin(), args.end());
+        const ToolRun run = run_tool(traced, io);
+        std::string out;
+        std::vector<size_t> sizes;
+        for (const std::string &item : items) {
+            out += item;
+            sizes.push_back(item.size());
+        }
+        EXPECT_EQ(run.out, out) << args[0];
+        EXPECT_EQ(run.status, 0);
+        EXPECT_EQ(write_sizes(log), sizes) << args[0];
+    }
 }
 
 // On a terminal (a pseudo-terminal of script(1)'s) each line shows as it

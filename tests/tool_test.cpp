@@ -112,6 +112,18 @@ INSTANTIATE_TEST_SUITE_P(
                  "\\44344  chromatix_cpp_type  a\\nb_cpp\n\\70460  chromatix_parms_type  back\\\\slash\n", "", 0},
         ToolCase{"hash_message_with_carriage_return", {"hash", "5\r"}, "", "",
                  "vekimager-util: \"5\\r\": not a decimal number\n", 1},
+        // Control bytes, and only they, are written as \xHH: 0x1f and 0x7f,
+        // not 0x20, 0x7e or 0x80.
+        ToolCase{"hash_messages_at_the_control_bounds", {"hash", "a\x1f", "a\x20", "a\x7e", "a\x7f", "a\x80", "0"}, "",
+                 kHash0 + "  0\n",
+                 "vekimager-util: \"a\\x1f\": not a decimal number\n"
+                 "vekimager-util: \"a \": not a decimal number\n"
+                 "vekimager-util: \"a~\": not a decimal number\n"
+                 "vekimager-util: \"a\\x7f\": not a decimal number\n"
+                 "vekimager-util: \"a\x80\": not a decimal number\n",
+                 1},
+        ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\n", 10),
+                 "", "vekimager-util: a\\x00\\x1f ~\\x7f\x80\\\\\\r: name holds a NUL byte\n", 1},
         ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
                  "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kUsage, 2}),
     case_name);
@@ -347,6 +359,69 @@ INSTANTIATE_TEST_SUITE_P(
         StdinFileCase{"hash_numbers", {"hash", "-"}, "1", 0, kHash1 + "  1\n"}),
     [](const ::testing::TestParamInfo<StdinFileCase> &info) { return info.param.label; });
 
+// Standard input closed (<&-) or a folder (< .): every read of it fails,
+// once. The item that reads it fails with that reason, the items after it
+// still run, and the run ends with status 1, as sha1sum's does; a CPU limit
+// ends a tool that would read again and again instead.
+struct UnreadableStdinCase {
+    const char *label;
+    std::vector<std::string> args;
+    std::string out;
+    std::string err;  // "REASON" stands for the read's reason
+    const char *peer_args = nullptr;  // sha1sum's arguments for the same input, if it reads it too
+};
+
+void PrintTo(const UnreadableStdinCase &c, std::ostream *os) { *os << c.label; }
+
+class UnreadableStdin : public ::testing::TestWithParam<UnreadableStdinCase> {};
+
+TEST_P(UnreadableStdin, FailsOnceWithTheReason) {
+    const UnreadableStdinCase &c = GetParam();
+    ToolFiles::write("ok.list", expand("bb3d  @/check.bin\n"));
+    for (const bool closed : {true, false}) {
+        ToolIo io;
+        io.close_stdin = closed;
+        io.stdin_path = closed ? nullptr : ".";
+        io.limits = {{RLIMIT_CPU, 5}, {RLIMIT_FSIZE, 1 << 20}};
+        const ToolRun run = run_tool(expand(c.args), io);
+        std::string err = expand(c.err);
+        for (size_t at; (at = err.find("REASON")) != std::string::npos;)
+            err.replace(at, 6, closed ? "Bad file descriptor" : "Is a directory");
+        EXPECT_EQ(run.out, expand(c.out)) << "closed " << closed;
+        EXPECT_EQ(run.err, err) << "closed " << closed;
+        EXPECT_EQ(run.status, 1) << "closed " << closed;
+        if (c.peer_args != nullptr) {
+            io.program = "sha1sum";
+            std::vector<std::string> peer_args;
+            if (*c.peer_args != '\0')
+                peer_args.push_back(c.peer_args);
+            EXPECT_EQ(run_tool(peer_args, io).status, run.status) << "sha1sum " << c.peer_args << ", closed " << closed;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Items, UnreadableStdin,
+    ::testing::Values(
+        UnreadableStdinCase{"crc_by_default", {"crc"}, "", "vekimager-util: -: REASON\n", ""},
+        UnreadableStdinCase{"crc_brief_dash_then_a_file", {"crc", "--brief", "-", "@/check.bin"}, "bb3d  @/check.bin\n",
+                            "vekimager-util: -: REASON\n", "-"},
+        UnreadableStdinCase{"crc_plain_dash_then_a_file", {"crc", "-", "@/x.bin"}, "\ncrc is 8704\n2200  @/x.bin\n",
+                            "vekimager-util: -: REASON\n"},
+        UnreadableStdinCase{"check_by_default", {"crc", "-c"}, "",
+                            "vekimager-util: 'standard input': read error: REASON\n", "-c"},
+        UnreadableStdinCase{"check_dash_twice_then_a_list", {"crc", "-c", "-", "-", "@/ok.list"}, "@/check.bin: OK\n",
+                            "vekimager-util: 'standard input': read error: REASON\n"
+                            "vekimager-util: 'standard input': read error: REASON\n"},
+        UnreadableStdinCase{"size_dash", {"size", "-"}, "", "vekimager-util: -: REASON\n"},
+        UnreadableStdinCase{"size_brief_dash_between_names", {"--brief", "size", "cpp", "-", "zsl"},
+                            "44344  chromatix_cpp_type  cpp\n96136  chromatix_3a_parms_type  zsl\n",
+                            "vekimager-util: -: REASON\n"},
+        UnreadableStdinCase{"hash_dash", {"hash", "-"}, "", "vekimager-util: -: REASON\n"},
+        UnreadableStdinCase{"hash_dash_twice_then_a_number", {"hash", "-", "-", "1"}, kHash1 + "  1\n",
+                            "vekimager-util: -: REASON\nvekimager-util: -: REASON\n"}),
+    [](const ::testing::TestParamInfo<UnreadableStdinCase> &info) { return info.param.label; });
+
 // Standard input is read from its offset: 9 bytes after 2 GiB are the whole
 // item, and a file that ends where it ended when opened did not shrink.
 TEST(ToolCrc, StdinPastAnOffsetIsOnlyTheRest) {
@@ -470,6 +545,129 @@ TEST(ToolTime, BriefBefore1970IsTheSignedTime) {
     }
 }
 
+// time --brief reads both fields of the library's line back and checks
+// them: microseconds from 0 to 999999 only (the library prints whatever the
+// clock gives), any second time_t holds, the sign carried to the whole time
+// before 1970. A clock it cannot read fails the item, never a wrong time.
+struct ClockCase {
+    const char *clock;  // the fake clock's "SECONDS MICROSECONDS"
+    std::string out;    // nothing: the line is refused, status 1
+    bool needs_64_bit_time = false;
+};
+
+class BriefTime : public ::testing::TestWithParam<ClockCase> {};
+
+TEST_P(BriefTime, FieldsCheckedAndSigned) {
+    const ClockCase &c = GetParam();
+    if (c.needs_64_bit_time && sizeof(time_t) < 8)
+        GTEST_SKIP() << "time_t is " << sizeof(time_t) << " bytes here";
+    const ToolRun run = run_with_clock({"--brief", "time"}, c.clock);
+    EXPECT_EQ(run.out, c.out);
+    if (c.out.empty()) {
+        std::string sec = c.clock, usec = sec.substr(sec.find(' ') + 1);
+        sec.resize(sec.find(' '));
+        EXPECT_EQ(run.err, "vekimager-util: time: unexpected time line from the library: \"gettimeofday return "
+                           "tv_sec " + sec + " tv.tv_usec " + usec + "\\n\"\n");
+        EXPECT_EQ(run.status, 1);
+    } else {
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clocks, BriefTime,
+    ::testing::Values(
+        ClockCase{"5 1000000", ""}, ClockCase{"5 -1", ""}, ClockCase{"-1 1000000", ""}, ClockCase{"0 -1", ""},
+        ClockCase{"5 999999", "5.999999\n"}, ClockCase{"5 0", "5.000000\n"}, ClockCase{"0 5", "0.000005\n"},
+        ClockCase{"0 0", "0.000000\n"}, ClockCase{"-1 1", "-0.999999\n"},
+        ClockCase{"2147483647 999999", "2147483647.999999\n"}, ClockCase{"-2147483648 0", "-2147483648.000000\n"},
+        ClockCase{"-2147483648 1", "-2147483647.999999\n"},
+        ClockCase{"2147483648 0", "2147483648.000000\n", true},
+        ClockCase{"-2147483649 999999", "-2147483648.000001\n", true},
+        ClockCase{"4294967296 1", "4294967296.000001\n", true},
+        ClockCase{"9223372036854775807 999999", "9223372036854775807.999999\n", true},
+        ClockCase{"-9223372036854775808 0", "-9223372036854775808.000000\n", true},
+        ClockCase{"-9223372036854775808 1", "-9223372036854775807.999999\n", true}),
+    [](const ::testing::TestParamInfo<ClockCase> &info) {
+        std::string name = std::to_string(info.index) + "_";
+        for (const char ch : std::string(info.param.clock))
+            name += ch == '-' ? 'm' : ch == ' ' ? '_' : ch;
+        return name;
+    });
+
+// Lines the library never prints, from a print_time preloaded in its
+// place: time --brief takes only "gettimeofday return tv_sec S tv.tv_usec U"
+// and its line feed, each number whole; a result below 0 or more text than
+// the pipe it is read back through holds fails the item with the reason
+// (Input/output error when the library leaves none).
+struct LibraryLineCase {
+    const char *label;
+    std::string line;
+    std::string out;
+    std::string err;  // with "<line>" for the line as a message shows it
+    const char *times = "1";
+    const char *result = nullptr;
+    const char *error = nullptr;  // errno with RESULT
+};
+
+void PrintTo(const LibraryLineCase &c, std::ostream *os) { *os << c.label; }
+
+class LibraryLine : public ::testing::TestWithParam<LibraryLineCase> {};
+
+TEST_P(LibraryLine, TakenOnlyWhole) {
+    const LibraryLineCase &c = GetParam();
+    ToolIo io;
+    io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_PRINT_TIME_PATH, "VEKIMAGER_FAKE_TIME_LINE=" + c.line,
+              std::string("VEKIMAGER_FAKE_TIME_TIMES=") + c.times};
+    if (c.result != nullptr)
+        io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_RESULT=") + c.result);
+    if (c.error != nullptr)
+        io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_ERRNO=") + c.error);
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+#endif
+    const ToolRun run = run_tool({"time", "--brief"}, io);
+    std::string err = c.err;
+    const size_t at = err.find("<line>");
+    if (at != std::string::npos) {
+        std::string shown;
+        for (const char ch : c.line)
+            shown += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        err.replace(at, 6, "vekimager-util: time: unexpected time line from the library: \"" + shown + "\"\n");
+    }
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, err);
+    EXPECT_EQ(run.status, c.out.empty() ? 1 : 0);
+}
+
+const std::string kTimeLine = "gettimeofday return tv_sec 5 tv.tv_usec 7\n";
+
+INSTANTIATE_TEST_SUITE_P(
+    Lines, LibraryLine,
+    ::testing::Values(
+        LibraryLineCase{"the_library_s_form", kTimeLine, "5.000007\n", ""},
+        LibraryLineCase{"no_line_feed", "gettimeofday return tv_sec 5 tv.tv_usec 7", "", "<line>"},
+        LibraryLineCase{"empty", "", "", "<line>"},
+        LibraryLineCase{"two_lines", kTimeLine + kTimeLine, "", "<line>"},
+        LibraryLineCase{"another_start", "gettimeofday returned tv_sec 5 tv.tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"no_microseconds_field", "gettimeofday return tv_sec 5 tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"seconds_alone", "gettimeofday return tv_sec 123456789012\n", "", "<line>"},
+        LibraryLineCase{"no_seconds", "gettimeofday return tv_sec  tv.tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"no_microseconds", "gettimeofday return tv_sec 5 tv.tv_usec \n", "", "<line>"},
+        LibraryLineCase{"seconds_then_more", "gettimeofday return tv_sec 5x tv.tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"microseconds_then_more", "gettimeofday return tv_sec 5 tv.tv_usec 7 \n", "", "<line>"},
+        LibraryLineCase{"plus_sign", "gettimeofday return tv_sec +5 tv.tv_usec 7\n", "", "<line>"},
+        LibraryLineCase{"seconds_past_64_bits", "gettimeofday return tv_sec 9223372036854775808 tv.tv_usec 7\n", "",
+                        "<line>"},
+        LibraryLineCase{"result_below_0", kTimeLine, "", "vekimager-util: time: No space left on device\n", "1", "-1"},
+        LibraryLineCase{"result_below_0_without_errno", kTimeLine, "", "vekimager-util: time: Input/output error\n", "1",
+                        "-1", "0"},
+        LibraryLineCase{"more_than_the_pipe_holds", kTimeLine, "", "vekimager-util: time: Resource temporarily unavailable\n",
+                        "2000"}),
+    [](const ::testing::TestParamInfo<LibraryLineCase> &info) { return info.param.label; });
+
 // The library's line is read back from memory: time needs no writable /tmp.
 TEST(ToolTime, WorksWithAReadOnlyTmp) {
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
@@ -528,6 +726,63 @@ TEST(ToolHelp, GoesToStdoutWithTheToolsUsage) {
         EXPECT_NE(run.out.find("\nOptions:\n"), std::string::npos) << args[0];
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
+    }
+}
+
+// Each help, byte for byte: a word cut from any of its lines, or its last
+// line gone, fails here (tests/man_page_test.sh compares them with the
+// manual page).
+TEST(ToolHelp, EachHelpWhole) {
+    const std::string brief = "One line of the tool's own per item, none of the library's";
+    const std::string exit_status = "\nExit status: 0 when every item succeeded, 1 when any failed or output could not "
+                                    "be written, 2 for a usage error.\n";
+    const std::string short_options = "\nOptions:\n      --brief  " + brief + "\n  -h, --help   Print this help and exit\n";
+    const std::vector<std::pair<std::string, std::string>> helps = {
+        {"", "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.\n" + kUsage +
+                 "\nOptions:\n"
+                 "  -h, --help     Print this help and exit\n"
+                 "      --version  Print the version and exit\n"
+                 "      --brief    " + brief + "\n"
+                 "\nSubcommands:\n"
+                 "  size  Print the kind and byte size of each tuning-data item name\n"
+                 "  crc   Print the CRC-16/ARC of each file (standard input for none or -)\n"
+                 "  time  Print the wall-clock time of day\n"
+                 "  hash  Print the SHA-1 digest of each 32-bit decimal number\n" + exit_status},
+        {"size", "Print the kind and byte size of each tuning-data item name\n" + kSizeUsage +
+                     "\nArguments:\n  NAME...  Item names (- reads them from standard input, one per line)\n" +
+                     short_options + exit_status},
+        {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)\n" + kCrcUsage +
+                    "\nArguments:\n  FILE...  Files to read, or with --check the CRC lists to verify\n"
+                    "\nOptions:\n"
+                    "  -c, --check           Read CRC lines (crc --brief or --tag output) and check each file\n"
+                    "      --quiet           With --check: no line for a file that matched\n"
+                    "      --status          With --check: no result lines or warnings (only why a file could not "
+                    "be read); the exit status tells\n"
+                    "      --strict          With --check: a badly formed line fails the check\n"
+                    "  -w, --warn            With --check: name each badly formed line\n"
+                    "      --ignore-missing  With --check: skip files that do not exist\n"
+                    "  -b, --binary          Mark each name with * in its line (the file is read the same way); "
+                    "ignored with --check\n"
+                    "  -t, --text            Mark each name with a blank in its line, the default; ignored with "
+                    "--check\n"
+                    "  -z, --zero            End each line with a NUL, not a line feed, the name not escaped; none "
+                    "of the library's lines\n"
+                    "      --tag             Write CRC16 (FILE) = CRC lines, none of the library's\n"
+                    "      --brief           " + brief + "\n"
+                    "  -h, --help            Print this help and exit\n" + exit_status},
+        {"time", "Print the wall-clock time of day\n" + kTimeUsage + short_options + exit_status},
+        {"hash", "Print the SHA-1 digest of each 32-bit decimal number\n" + kHashUsage +
+                     "\nArguments:\n  NUMBER...  Numbers from -2147483648 to 2147483647 (- reads them from standard "
+                     "input, one per line)\n" + short_options + exit_status}};
+    for (const auto &[sub, text] : helps) {
+        for (const char *flag : {"--help", "-h"}) {
+            const std::vector<std::string> args =
+                sub.empty() ? std::vector<std::string>{flag} : std::vector<std::string>{sub, flag};
+            const ToolRun run = run_tool(args);
+            EXPECT_EQ(run.out, text) << sub << " " << flag;
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.status, 0);
+        }
     }
 }
 

@@ -67,7 +67,9 @@ INSTANTIATE_TEST_SUITE_P(
                       EscapeCase{"a\\b", true, "a\\\\b"}, EscapeCase{"line\nfeed", true, "line\\nfeed"},
                       EscapeCase{"cr\r", true, "cr\\r"}, EscapeCase{"\n\r\\", true, "\\n\\r\\\\"},
                       EscapeCase{"nul\0byte"s, false, "nul\0byte"s},
-                      EscapeCase{"\\n", true, "\\\\n"}),
+                      EscapeCase{"\\n", true, "\\\\n"},
+                      // The bytes beside the three escaped ones stay as they are.
+                      EscapeCase{"\t\v\f\x0e[]", false, "\t\v\f\x0e[]"}),
     param_name<EscapeCase>);
 
 TEST(UnescapeName, RejectsWhatEscapingNeverWrites) {

@@ -31,7 +31,7 @@ const std::vector<Context> &subcommand_contexts() {
         {Subcommand::crc, "crc", "Print the CRC-16/ARC of each file (standard input for none or -)",
          {"[--brief] crc [--brief] [-b|--binary|-t|--text] [--tag] [-z|--zero]\n[--] [FILE...]",
           "crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n[--] [LIST...]"},
-         "FILE", false, "Files to check, or with --check the CRC lists to verify", false,
+         "FILE", false, "Files to read, or with --check the CRC lists to verify", false,
          {
              {"check", 'c', kCheck, 0, 0, 0, "Read CRC lines (crc --brief or --tag output) and check each file"},
              {"quiet", 0, kQuiet, kStatus | kWarn, kCheck, 0, "With --check: no line for a file that matched"},

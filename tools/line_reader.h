@@ -17,7 +17,12 @@ public:
         end,       // the end, or a read error (error() is its errno then)
     };
 
-    explicit LineReader(std::FILE *in) : in_(in) {}
+    // A stream whose last read failed (standard input read again for a
+    // second "-") is read again, so that a failure gives its own reason.
+    explicit LineReader(std::FILE *in) : in_(in) {
+        if (std::ferror(in_))
+            std::clearerr(in_);
+    }
     LineReader(const LineReader &) = delete;
     LineReader &operator=(const LineReader &) = delete;
     ~LineReader() { std::free(buf_); }
