@@ -82,6 +82,8 @@ expect 'vekimager-util crc a.bin ' "$files"
 expect 'vekimager-util crc -- -' '-dash.bin'
 expect 'vekimager-util crc -c -' "$check_options"
 expect 'vekimager-util crc -cw -' "$check_options"
+expect 'vekimager-util crc --chec -' "$check_options"
+expect 'vekimager-util crc --c -' "$check_options"
 expect 'vekimager-util crc -wc --q' '--quiet'
 expect 'vekimager-util crc -cx -' "$crc_options"
 expect 'vekimager-util crc --check --s' '--status|--strict'
