@@ -129,6 +129,21 @@ const std::vector<std::string> kAwkwardFiles = {"@/check.bin",  "@/empty.bin",  
                                                 "@/back\\slash.bin", "@/cr\r.bin", "@/all\\three\r\n.bin",
                                                 "@/-dash.bin"};
 
+// --brief is allowed with -c and changes nothing, beside every check option,
+// before the subcommand or after the option.
+TEST(CheckBrief, ChangesNothingBesideAnyOption) {
+    for (const std::string option : {"--quiet", "--status", "--strict", "-w", "--warn", "--ignore-missing"}) {
+        const ToolRun plain = run_tool({"crc", "-c", option}, expand(kMixed));
+        for (const std::vector<std::string> &args :
+             {std::vector<std::string>{"--brief", "crc", "-c", option}, std::vector<std::string>{"crc", "-c", option, "--brief"}}) {
+            const ToolRun brief = run_tool(args, expand(kMixed));
+            EXPECT_EQ(brief.out, plain.out) << option;
+            EXPECT_EQ(brief.err, plain.err) << option;
+            EXPECT_EQ(brief.status, plain.status) << option;
+        }
+    }
+}
+
 // crc --brief FILES > list && crc -c list, whatever the names hold, and so
 // with every form of line crc writes ended by a line feed.
 TEST(CheckRoundTrip, BriefAndTaggedOutputChecksClean) {

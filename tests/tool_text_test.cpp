@@ -158,6 +158,8 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"CRC16 (f) = bb3d0", kBad, "", kNone, kNone},
         LineCase{"CRC16 (f) = ", kBad, "", kNone, kNone},
         LineCase{"CRC16 (f)x = bb3d", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) -bb3d", kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) x bb3d", kBad, "", kNone, kNone},
         LineCase{"CRC16 (f)", kBad, "", kNone, kNone},
         LineCase{"CRC16 (f", kBad, "", kNone, kNone},
         LineCase{"CRC16 f) = bb3d", kBad, "", kNone, kNone},
