@@ -378,6 +378,7 @@ class UnreadableStdin : public ::testing::TestWithParam<UnreadableStdinCase> {};
 TEST_P(UnreadableStdin, FailsOnceWithTheReason) {
     const UnreadableStdinCase &c = GetParam();
     ToolFiles::write("ok.list", expand("bb3d  @/check.bin\n"));
+    ToolFiles::write("dash.list", expand("bb3d  @/check.bin\n0000  -\n"));
     for (const bool closed : {true, false}) {
         ToolIo io;
         io.close_stdin = closed;
@@ -413,6 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
         UnreadableStdinCase{"check_dash_twice_then_a_list", {"crc", "-c", "-", "-", "@/ok.list"}, "@/check.bin: OK\n",
                             "vekimager-util: 'standard input': read error: REASON\n"
                             "vekimager-util: 'standard input': read error: REASON\n"},
+        // No list the tool opens takes standard input's place.
+        UnreadableStdinCase{"check_list_naming_dash", {"crc", "-c", "@/dash.list"}, "@/check.bin: OK\n-: FAILED open or read\n",
+                            "vekimager-util: -: REASON\nvekimager-util: WARNING: 1 listed file could not be read\n"},
         UnreadableStdinCase{"size_dash", {"size", "-"}, "", "vekimager-util: -: REASON\n"},
         UnreadableStdinCase{"size_brief_dash_between_names", {"--brief", "size", "cpp", "-", "zsl"},
                             "44344  chromatix_cpp_type  cpp\n96136  chromatix_3a_parms_type  zsl\n",
