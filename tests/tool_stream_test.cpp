@@ -234,6 +234,16 @@ bool read_until(int fd, std::string &text, const std::string &wanted, std::chron
     return true;
 }
 
+// Whether the tool can run under strace(1) here: natively, with strace
+// installed, and without LeakSanitizer, which refuses to run under it.
+bool can_trace() {
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    return false;
+#else
+    return std::string(VEKIMAGER_TOOL_EMULATOR) == "" && ::system("strace -V >/dev/null 2>&1") == 0;
+#endif
+}
+
 // The sizes of the writes to descriptor 1 in an strace(1) log.
 std::vector<size_t> write_sizes(const std::string &log) {
     std::vector<size_t> sizes;
@@ -252,11 +262,8 @@ std::vector<size_t> write_sizes(const std::string &log) {
 // (a path of 4084 bytes makes a tool line of 4091 bytes, which fits 4096
 // alone but not after "\ncrc is 47933\n").
 TEST(ToolStream, EveryWriteEndsAtALineEnd) {
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    GTEST_SKIP() << "LeakSanitizer refuses to run under strace";
-#endif
-    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "" || ::system("strace -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs strace on the host";
+    if (!can_trace())
+        GTEST_SKIP() << "needs strace on the host, without a sanitizer";
     const int dir = ::open(ToolFiles::dir.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(dir, 0);
     std::string deep;
@@ -303,8 +310,8 @@ TEST(ToolStream, EveryWriteEndsAtALineEnd) {
 // stream writes each line as it comes): items held back in the buffer would
 // go out in writes that end inside a line once they outgrow it.
 TEST(ToolStream, EachItemOneWrite) {
-    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "" || ::system("strace -V >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "needs strace on the host";
+    if (!can_trace())
+        GTEST_SKIP() << "needs strace on the host, without a sanitizer";
     const std::string cpp = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
     const std::string zsl = "getsize is chromatix_3a_parms_type\ngetsize size 96136 \n";
     const std::string hash0 = "5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0\n";
