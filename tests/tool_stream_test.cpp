@@ -244,6 +244,18 @@ bool can_trace() {
 #endif
 }
 
+// A run of the tool under strace(1): LeakSanitizer, which cannot work under
+// ptrace, is left out of a sanitized tool.
+ToolIo traced() {
+    ToolIo io;
+    io.program = "strace";
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
+#endif
+    return io;
+}
+
 // The sizes of the writes to descriptor 1 in an strace(1) log.
 std::vector<size_t> write_sizes(const std::string &log) {
     std::vector<size_t> sizes;
@@ -280,8 +292,7 @@ TEST(ToolStream, EveryWriteEndsAtALineEnd) {
     ::close(dir);
 
     const std::string log = ToolFiles::dir + "/writes.log";
-    ToolIo io;
-    io.program = "strace";
+    ToolIo io = traced();
     io.cwd = ToolFiles::dir.c_str();
     const ToolRun run = run_tool({"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
                                   VEKIMAGER_TOOL_PATH, "crc", "check.bin", "x.bin", deep, "check.bin"},
@@ -320,8 +331,7 @@ TEST(ToolStream, EachItemOneWrite) {
         {{"size", "cpp", "zsl", "-"}, {cpp, zsl, cpp, zsl}}, {{"hash", "0", "1", "-"}, {hash0, hash1, hash0, hash1}}};
     const std::string log = ToolFiles::dir + "/item_writes.log";
     for (const auto &[args, items] : cases) {
-        ToolIo io;
-        io.program = "strace";
+        ToolIo io = traced();
         io.input = args[0] == "size" ? "cpp\nzsl\n" : "0\n1\n";
         std::vector<std::string> traced = {"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
                                            VEKIMAGER_TOOL_PATH};

@@ -559,6 +559,8 @@ struct ClockCase {
     bool needs_64_bit_time = false;
 };
 
+void PrintTo(const ClockCase &c, std::ostream *os) { *os << c.clock; }
+
 class BriefTime : public ::testing::TestWithParam<ClockCase> {};
 
 TEST_P(BriefTime, FieldsCheckedAndSigned) {
