@@ -33,11 +33,7 @@ const std::string kSizeHelp =
 class ToolArguments : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(ToolArguments, OutputErrorsAndStatus) {
-    const ToolCase &c = GetParam();
-    const ToolRun run = run_tool(expand(c.args), expand(c.input));
-    EXPECT_EQ(run.out, expand(c.out));
-    EXPECT_EQ(run.err, expand(c.err));
-    EXPECT_EQ(run.status, c.status);
+    expect_case(GetParam());
 }
 
 // A long option may be shortened to any prefix that names no other option

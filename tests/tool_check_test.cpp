@@ -13,11 +13,7 @@ namespace {
 class CheckTest : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(CheckTest, OutputErrorsAndStatus) {
-    const ToolCase &c = GetParam();
-    const ToolRun run = run_tool(expand(c.args), expand(c.input));
-    EXPECT_EQ(run.out, expand(c.out));
-    EXPECT_EQ(run.err, expand(c.err));
-    EXPECT_EQ(run.status, c.status);
+    expect_case(GetParam());
 }
 
 const std::string kGood = "bb3d  @/check.bin\n0000 *@/empty.bin\n";

@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "run_tool.h"
+
 class ToolFiles : public ::testing::Environment {
 public:
     static inline std::string dir;
@@ -86,6 +88,15 @@ struct ToolCase {
 };
 
 inline void PrintTo(const ToolCase &c, std::ostream *os) { *os << c.label; }
+
+// Runs C's command on its input, "@/" expanded in both, and compares what
+// the tool writes and its status with C's, byte for byte.
+inline void expect_case(const ToolCase &c) {
+    const ToolRun run = run_tool(expand(c.args), expand(c.input));
+    EXPECT_EQ(run.out, expand(c.out));
+    EXPECT_EQ(run.err, expand(c.err));
+    EXPECT_EQ(run.status, c.status);
+}
 
 inline std::string case_name(const ::testing::TestParamInfo<ToolCase> &info) { return info.param.label; }
 

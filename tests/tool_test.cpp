@@ -28,11 +28,7 @@ const std::string kHash1 = "deef1f3640ddc86a7522491b7c733fc090b2e12b";
 class ToolTest : public ::testing::TestWithParam<ToolCase> {};
 
 TEST_P(ToolTest, OutputErrorsAndStatus) {
-    const ToolCase &c = GetParam();
-    const ToolRun run = run_tool(expand(c.args), c.input);
-    EXPECT_EQ(run.out, expand(c.out));
-    EXPECT_EQ(run.err, expand(c.err));
-    EXPECT_EQ(run.status, c.status);
+    expect_case(GetParam());
 }
 
 // Without --brief: the library's lines, as the tool has always shown them.
