@@ -69,7 +69,7 @@ std::optional<CheckLine> named(unsigned crc, const std::string &field, bool esca
 bool blank(char c) { return c == ' ' || c == '\t'; }
 
 // As sha1sum -c reads a line, with "CRC16" for its tag and four digits.
-std::optional<CheckLine> model(std::string line, LineForm &form) {
+std::optional<CheckLine> model(std::string line, UntaggedForm &form) {
     if (!line.empty() && line.back() == '\r')
         line.pop_back();
     size_t i = 0;
@@ -105,17 +105,17 @@ std::optional<CheckLine> model(std::string line, LineForm &form) {
         return std::nullopt;
     const std::string rest = body.substr(5);
     const bool one_blank = rest.size() == 1 || (rest[0] != ' ' && rest[0] != '*');
-    if (one_blank && form == LineForm::two_blanks)
+    if (one_blank && form == UntaggedForm::two_blanks)
         return std::nullopt;
-    if (one_blank || form == LineForm::one_blank) {
-        form = LineForm::one_blank;
+    if (one_blank || form == UntaggedForm::one_blank) {
+        form = UntaggedForm::one_blank;
         return named(*crc, rest, escaped);
     }
-    form = LineForm::two_blanks;
+    form = UntaggedForm::two_blanks;
     return named(*crc, rest.substr(1), escaped);
 }
 
-std::string describe(const std::optional<CheckLine> &e, LineForm form) {
+std::string describe(const std::optional<CheckLine> &e, UntaggedForm form) {
     const std::string after = " then form " + std::to_string(static_cast<int>(form));
     if (!e)
         return "improperly formatted" + after;
@@ -127,11 +127,11 @@ std::string describe(const std::optional<CheckLine> &e, LineForm form) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (size == 0)
         return 0;
-    const LineForm before = static_cast<LineForm>(data[0] % 3);
+    const UntaggedForm before = static_cast<UntaggedForm>(data[0] % 3);
     const ExactCopy copy(data + 1, size - 1);
     const std::string_view line = copy.text();
 
-    LineForm got_form = before, want_form = before;
+    UntaggedForm got_form = before, want_form = before;
     const std::optional<CheckLine> got = parse_check_line(line, got_form);
     const std::optional<CheckLine> want = model(std::string(line), want_form);
     if (got.has_value() != want.has_value() || got_form != want_form ||
@@ -145,7 +145,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     std::snprintf(digits, sizeof digits, "%04x", got->crc);
     const std::string again = (name_needs_escape(got->name) ? "\\" : "") + std::string(digits) + "  " +
                               escape_name(got->name);
-    LineForm form = LineForm::two_blanks;
+    UntaggedForm form = UntaggedForm::two_blanks;
     const std::optional<CheckLine> back = parse_check_line(again, form);
     if (!back || back->crc != got->crc || back->name != got->name)
         report_mismatch("written back", describe(got, form), describe(back, form));

@@ -1,7 +1,7 @@
 // Arbitrary words as the tool's command line (the first byte: bit 0 sets
 // POSIXLY_CORRECT; then words split at NUL bytes). Reading gives help, the
 // version, a usage error of the one form (the message, one line with no
-// control byte, then the usage that help shows, status 2 on stderr), or a
+// control byte, then the usage that help shows), or a
 // command that, written back as words and read again in either mode, is the
 // same command. Reading the same words twice gives the same value: nothing
 // of getopt_long's state is left over from one reading to the next.
@@ -11,31 +11,30 @@
 #include <vector>
 
 #include "command_line.h"
-#include "command_table.h"
-#include "help_text.h"
+#include "help.h"
 #include "stdout_sink.h"
 
 // The values compared whole, as std::variant compares them.
 bool operator==(const Command &a, const Command &b) {
-    return a.subcommand == b.subcommand && a.flags == b.flags && a.items == b.items;
+    return a.subcommand == b.subcommand && a.options == b.options && a.operands == b.operands;
 }
-bool operator==(const Help &a, const Help &b) { return a.of == b.of; }
+bool operator==(const Help &a, const Help &b) { return a.subcommand == b.subcommand; }
 bool operator==(const Version &, const Version &) { return true; }
-bool operator==(const UsageError &a, const UsageError &b) { return a.in == b.in && a.message == b.message; }
+bool operator==(const UsageError &a, const UsageError &b) { return a.subcommand == b.subcommand && a.message == b.message; }
 
 namespace {
 
 // COMMAND as words that read back as it, program name first: its options in
 // full, then "--" and its items.
 std::vector<std::string> command_words(const Command &command) {
-    const Context &sub = context_of(command.subcommand);
+    const Syntax &sub = syntax_of(command.subcommand);
     std::vector<std::string> words = {"vekimager-util", sub.name};
-    for (const OptionRule &rule : sub.options)
-        if ((command.flags & rule.sets) != 0)
-            words.push_back(std::string("--") + rule.name);
-    if (!command.items.empty()) {
+    for (const OptionRow &row : sub.options)
+        if (command.has(row.option))
+            words.push_back(std::string("--") + row.name);
+    if (!command.operands.empty()) {
         words.push_back("--");
-        words.insert(words.end(), command.items.begin(), command.items.end());
+        words.insert(words.end(), command.operands.begin(), command.operands.end());
     }
     return words;
 }
@@ -78,8 +77,11 @@ std::string joined(const std::vector<std::string> &words) {
 std::string describe(const CommandLine &line) {
     if (const Command *command = std::get_if<Command>(&line))
         return "command: " + joined(command_words(*command));
-    const std::optional<Reply> reply = reply_without_running(line);
-    return reply ? reply->text : "(no reply)";
+    if (const Help *help = std::get_if<Help>(&line))
+        return help_text(help->subcommand);
+    if (const UsageError *error = std::get_if<UsageError>(&line))
+        return usage_error_text(*error);
+    return version_text();
 }
 
 bool has_control_byte(std::string_view text, bool line_feeds_too) {
@@ -93,33 +95,30 @@ bool has_control_byte(std::string_view text, bool line_feeds_too) {
 
 // The usage lines in the help of CONTEXT: from its second line to the blank one.
 std::string usage_in_help(const std::optional<Subcommand> &context) {
-    const std::string help = reply_without_running(Help{context})->text;
+    const std::string help = help_text(context);
     const size_t start = help.find('\n') + 1;
     return help.substr(start, help.find("\n\n") + 1 - start);
 }
 
-void check_usage_error(const UsageError &error, const Reply &reply) {
-    if (!reply.on_stderr || reply.status != 2)
-        report_mismatch("a usage error's stream and status", "stderr, 2",
-                        std::string(reply.on_stderr ? "stderr, " : "stdout, ") + std::to_string(reply.status));
+void check_usage_error(const UsageError &error) {
     std::string where = "vekimager-util: ";
     if (error.in)
         where += command_words(Command{*error.in, 0, {}})[1] + ": ";
     const std::string want = where + error.message + "\n" + usage_in_help(error.in);
-    if (reply.text != want)
-        report_mismatch("a usage error's form", want, reply.text);
+    const std::string text = usage_error_text(error);
+    if (text != want)
+        report_mismatch("a usage error's form", want, text);
     if (error.message.empty() || error.message[0] < 'a' || error.message[0] > 'z' ||
         has_control_byte(error.message, true))
         report_mismatch("a usage error's message: one line of lower-case text", "", error.message);
 }
 
-void check_help(const Reply &reply) {
-    const std::string &text = reply.text;
+void check_help(const std::string &text) {
     const size_t first = text.find('\n');
-    if (reply.on_stderr || reply.status != 0 || first == std::string::npos ||
+    if (first == std::string::npos ||
         text.compare(first + 1, 22, "usage: vekimager-util ") != 0 || text.find("\nOptions:\n") == std::string::npos ||
         has_control_byte(text, false))
-        report_mismatch("help: a description line, usage lines and options, status 0 on stdout", "", text);
+        report_mismatch("help: a description line, usage lines and options", "", text);
 }
 
 }  // namespace
@@ -147,25 +146,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     if (!(line == again))
         report_mismatch("the same words read twice", describe(line), describe(again));
 
-    const std::optional<Reply> reply = reply_without_running(line);
     if (const Command *command = std::get_if<Command>(&line)) {
-        if (reply)
-            report_mismatch("a reply to a command", "", reply->text);
         const std::vector<std::string> written = command_words(*command);
         for (const bool mode : {false, true}) {
             const CommandLine back = read(written, mode);
             if (!(back == line))
                 report_mismatch("a command written back and read again", joined(written), describe(back));
         }
-    } else if (!reply) {
-        report_mismatch("a reply", "help, version or a usage error", "nothing");
     } else if (const UsageError *error = std::get_if<UsageError>(&line)) {
-        check_usage_error(*error, *reply);
-    } else if (std::holds_alternative<Help>(line)) {
-        check_help(*reply);
-    } else if (reply->text.rfind("vekimager-util ", 0) != 0 || reply->text.find('\n') != reply->text.size() - 1 ||
-               reply->on_stderr || reply->status != 0) {
-        report_mismatch("the version: one line, status 0 on stdout", "vekimager-util VERSION", reply->text);
+        check_usage_error(*error);
+    } else if (const Help *help = std::get_if<Help>(&line)) {
+        check_help(help_text(help->subcommand));
+    } else if (const std::string version = version_text();
+               version.rfind("vekimager-util ", 0) != 0 || version.find('\n') != version.size() - 1) {
+        report_mismatch("the version: one line", "vekimager-util VERSION", version);
     }
     return 0;
 }

@@ -124,37 +124,58 @@ TEST(ToolMemory, EndlessDeviceRunsUntilStopped) {
     EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM) << "sha1sum: " << status;
 }
 
-// ulimit -n 4: no descriptor is left for where the library's lines go. The
-// message names what could not be opened; nothing was written, so it is no
-// write error.
-TEST(ToolMemory, NoDescriptorLeftForTheLibrarysLines) {
+// ulimit -n: the tool needs descriptors 0 to 2 and one for each file it
+// has open, as sha1sum does; the library's lines take none. At each limit
+// what fits works, and what does not fails alone with the system's reason.
+// Under 3 the loader needs the one a closed standard input leaves free.
+struct DescriptorCase {
+    const char *label;
+    rlim_t limit;
+    std::vector<std::string> args;
+    std::string input;  // closed under a limit of 3
+    const char *out;  // null: any time of day
+    std::string err;
+    int status;
+};
+
+void PrintTo(const DescriptorCase &c, std::ostream *os) { *os << c.label; }
+
+class DescriptorLimit : public ::testing::TestWithParam<DescriptorCase> {};
+
+TEST_P(DescriptorLimit, WhatFitsWorks) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
-    const ToolRun run = run_tool({"--brief", "size", "zsl"}, limited(RLIMIT_NOFILE, 4));
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vekimager-util: /dev/null: Too many open files\n");
-    EXPECT_EQ(run.status, 1);
+    const DescriptorCase &c = GetParam();
+    ToolFiles::sparse("two_reads.bin", 1 * kMiB);
+    ToolFiles::write("one.list", expand("bb3d  @/check.bin\n"));
+    ToolIo io = limited(RLIMIT_NOFILE, static_cast<long long>(c.limit));
+    io.input = c.input;
+    io.close_stdin = c.limit == 3;
+    const ToolRun run = run_tool(expand(c.args), io);
+    if (c.out != nullptr) {
+        EXPECT_EQ(run.out, expand(c.out));
+    }
+    EXPECT_EQ(run.err, expand(c.err));
+    EXPECT_EQ(run.status, c.status);
 }
 
-// ulimit -n 4 and 5: a file of more than one read has no descriptor left
-// for /dev/null, or for descriptor 1 while the library's lines go there. It
-// fails with that reason before any line of its own; a file of one read
-// needs neither and still prints.
-class NoDescriptorToHideTheLines : public ::testing::TestWithParam<rlim_t> {};
-
-TEST_P(NoDescriptorToHideTheLines, FailsThatFileAlone) {
-    if (!limits_apply())
-        GTEST_SKIP() << "limits do not reach the tool in this build";
-    const std::string big = ToolFiles::sparse("two_reads.bin", 1 * kMiB);
-    const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", big, "@/check.bin"}),
-                                 limited(RLIMIT_NOFILE, static_cast<long long>(GetParam())));
-    EXPECT_EQ(run.out, expand("\ncrc is 47933\nbb3d  @/check.bin\n"));
-    EXPECT_EQ(run.err, "vekimager-util: " + big + ": Too many open files\n");
-    EXPECT_EQ(run.status, 1);
-}
-
-INSTANTIATE_TEST_SUITE_P(Limits, NoDescriptorToHideTheLines, ::testing::Values(4, 5),
-                         [](const ::testing::TestParamInfo<rlim_t> &info) { return std::to_string(info.param); });
+INSTANTIATE_TEST_SUITE_P(
+    Limits, DescriptorLimit,
+    ::testing::Values(
+        DescriptorCase{"size_in_3", 3, {"--brief", "size", "zsl"}, "", "96136  chromatix_3a_parms_type  zsl\n", "", 0},
+        DescriptorCase{"time_in_3", 3, {"time"}, "", nullptr, "", 0},
+        DescriptorCase{"no_file_in_3", 3, {"--brief", "crc", "@/check.bin", "-"}, "", "",
+                       "vekimager-util: @/check.bin: Too many open files\nvekimager-util: -: Bad file descriptor\n", 1},
+        DescriptorCase{"stdin_in_4", 4, {"crc", "-"}, "123456789", "\ncrc is 47933\nbb3d  -\n", "", 0},
+        DescriptorCase{"files_of_many_reads_in_4", 4, {"crc", "@/two_reads.bin", "@/check.bin"}, "",
+                       "\ncrc is 0\n0000  @/two_reads.bin\n\ncrc is 47933\nbb3d  @/check.bin\n", "", 0},
+        DescriptorCase{"brief_in_4", 4, {"--brief", "crc", "@/check.bin"}, "", "bb3d  @/check.bin\n", "", 0},
+        DescriptorCase{"list_but_no_file_in_4", 4, {"crc", "-c", "@/one.list"}, "", "@/check.bin: FAILED open or read\n",
+                       "vekimager-util: @/check.bin: Too many open files\n"
+                       "vekimager-util: WARNING: 1 listed file could not be read\n",
+                       1},
+        DescriptorCase{"list_and_file_in_5", 5, {"crc", "-c", "@/one.list"}, "", "@/check.bin: OK\n", "", 0}),
+    [](const ::testing::TestParamInfo<DescriptorCase> &info) { return std::string(info.param.label); });
 
 // A line too long for memory fails alone: it is skipped to its line feed
 // (100 MiB under a 64 MiB data limit) or, when the reader holds it but

@@ -600,9 +600,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // Lines the library never prints, from a print_time preloaded in its
 // place: time --brief takes only "gettimeofday return tv_sec S tv.tv_usec U"
-// and its line feed, each number whole; a result below 0 or more text than
-// the pipe it is read back through holds fails the item with the reason
-// (Input/output error when the library leaves none).
+// and its line feed, each number whole, however much else the library
+// prints; a result below 0 fails the item with the reason (Input/output
+// error when the library leaves none).
 struct LibraryLineCase {
     const char *label;
     std::string line;
@@ -635,8 +635,9 @@ TEST_P(LibraryLine, TakenOnlyWhole) {
     const size_t at = err.find("<line>");
     if (at != std::string::npos) {
         std::string shown;
-        for (const char ch : c.line)
-            shown += ch == '\n' ? std::string("\\n") : std::string(1, ch);
+        for (int n = std::atoi(c.times); n > 0; --n)
+            for (const char ch : c.line)
+                shown += ch == '\n' ? std::string("\\n") : std::string(1, ch);
         err.replace(at, 6, "vekimager-util: time: unexpected time line from the library: \"" + shown + "\"\n");
     }
     EXPECT_EQ(run.out, c.out);
@@ -666,8 +667,7 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryLineCase{"result_below_0", kTimeLine, "", "vekimager-util: time: No space left on device\n", "1", "-1"},
         LibraryLineCase{"result_below_0_without_errno", kTimeLine, "", "vekimager-util: time: Input/output error\n", "1",
                         "-1", "0"},
-        LibraryLineCase{"more_than_the_pipe_holds", kTimeLine, "", "vekimager-util: time: Resource temporarily unavailable\n",
-                        "2000"}),
+        LibraryLineCase{"more_than_a_pipe_holds", kTimeLine, "", "<line>", "2000"}),
     [](const ::testing::TestParamInfo<LibraryLineCase> &info) { return info.param.label; });
 
 // The library's line is read back from memory: time needs no writable /tmp.
@@ -767,9 +767,9 @@ TEST(ToolHelp, EachHelpWhole) {
                     "ignored with --check\n"
                     "  -t, --text            Mark each name with a blank in its line, the default; ignored with "
                     "--check\n"
+                    "      --tag             Write CRC16 (FILE) = CRC lines, none of the library's\n"
                     "  -z, --zero            End each line with a NUL, not a line feed, the name not escaped; none "
                     "of the library's lines\n"
-                    "      --tag             Write CRC16 (FILE) = CRC lines, none of the library's\n"
                     "      --brief           " + brief + "\n"
                     "  -h, --help            Print this help and exit\n" + exit_status},
         {"time", "Print the wall-clock time of day\n" + kTimeUsage + short_options + exit_status},

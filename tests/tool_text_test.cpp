@@ -81,8 +81,8 @@ struct LineCase {
     std::string text;             // the line
     std::optional<uint16_t> crc;  // nothing: improperly formatted
     std::string name;
-    LineForm before = LineForm::unknown;  // the run's form before the line
-    LineForm after = LineForm::unknown;   // and after it
+    UntaggedForm before = UntaggedForm::unknown;  // the run's form before the line
+    UntaggedForm after = UntaggedForm::unknown;   // and after it
 };
 void PrintTo(const LineCase &c, std::ostream *os) { print_text(c.text, os); }
 
@@ -90,7 +90,7 @@ class CheckLineTest : public ::testing::TestWithParam<LineCase> {};
 
 TEST_P(CheckLineTest, ParsesOrRejects) {
     const LineCase &c = GetParam();
-    LineForm form = c.before;
+    UntaggedForm form = c.before;
     const std::optional<CheckLine> got = parse_check_line(c.text, form);
     EXPECT_EQ(form, c.after);
     ASSERT_EQ(got.has_value(), c.crc.has_value());
@@ -100,7 +100,7 @@ TEST_P(CheckLineTest, ParsesOrRejects) {
     EXPECT_EQ(got->name, c.name);
 }
 
-constexpr LineForm kNone = LineForm::unknown, kTwo = LineForm::two_blanks, kOne = LineForm::one_blank;
+constexpr UntaggedForm kNone = UntaggedForm::unknown, kTwo = UntaggedForm::two_blanks, kOne = UntaggedForm::one_blank;
 const std::optional<uint16_t> kBad;
 
 // Each as sha1sum -c reads the same line with a SHA-1 digest.
@@ -196,7 +196,8 @@ TEST(IgnoredLine, CommentsAndEmptyLines) {
 struct CrcLineCase {
     std::string text;  // the name
     uint16_t crc;
-    CrcLineForm form;
+    CrcStyle style;
+    char end;
     std::string line;
 };
 void PrintTo(const CrcLineCase &c, std::ostream *os) { print_text(c.line, os); }
@@ -207,36 +208,34 @@ class CrcLineTest : public ::testing::TestWithParam<CrcLineCase> {};
 // feed ends reads back from a list as the same CRC and name.
 TEST_P(CrcLineTest, WritesTheFormAndReadsBack) {
     const CrcLineCase &c = GetParam();
-    const std::string line = crc_line(c.crc, c.text, c.form);
+    const std::string line = crc_line(c.crc, c.text, c.style, c.end);
     EXPECT_EQ(line, c.line);
-    if (c.form.zero)
+    if (c.end == '\0')
         return;
-    LineForm form = LineForm::unknown;
+    UntaggedForm form = UntaggedForm::unknown;
     const std::optional<CheckLine> read = parse_check_line(std::string_view(line).substr(0, line.size() - 1), form);
     ASSERT_TRUE(read.has_value());
     EXPECT_EQ(read->crc, c.crc);
     EXPECT_EQ(read->name, c.text);
 }
 
-constexpr CrcLineForm kPlain{}, kBinary{true, false, false}, kTag{false, true, false}, kTagBinary{true, true, false},
-    kZero{false, false, true}, kZeroBinary{true, false, true}, kTagZero{false, true, true};
+constexpr CrcStyle kText = CrcStyle::text, kBinary = CrcStyle::binary, kTag = CrcStyle::tagged;
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, CrcLineTest,
     ::testing::Values(
-        CrcLineCase{"f", 0xbb3d, kPlain, "bb3d  f\n"}, CrcLineCase{"f", 0, kPlain, "0000  f\n"},
-        CrcLineCase{"f", 0xabcd, kBinary, "abcd *f\n"}, CrcLineCase{"-", 0xffff, kPlain, "ffff  -\n"},
-        CrcLineCase{"x y", 0x0a00, kPlain, "0a00  x y\n"}, CrcLineCase{" *x", 1, kPlain, "0001   *x\n"},
-        CrcLineCase{"a\\b", 0xbb3d, kPlain, "\\bb3d  a\\\\b\n"},
-        CrcLineCase{"a\nb\r", 0xbb3d, kBinary, "\\bb3d *a\\nb\\r\n"},
-        CrcLineCase{"f", 0xbb3d, kTag, "CRC16 (f) = bb3d\n"},
-        CrcLineCase{"f", 0xbb3d, kTagBinary, "CRC16 (f) = bb3d\n"},
-        CrcLineCase{"a) = b", 0x00ff, kTag, "CRC16 (a) = b) = 00ff\n"},
-        CrcLineCase{"a\nb\\", 0xbb3d, kTag, "\\CRC16 (a\\nb\\\\) = bb3d\n"},
-        CrcLineCase{"cr\r", 0xbb3d, kTagBinary, "\\CRC16 (cr\\r) = bb3d\n"},
-        CrcLineCase{"a\\b\nc\r", 0xbb3d, kZero, "bb3d  a\\b\nc\r\0"s},
-        CrcLineCase{"a\nb", 0xbb3d, kZeroBinary, "bb3d *a\nb\0"s},
-        CrcLineCase{"a\\b\n", 0xbb3d, kTagZero, "CRC16 (a\\b\n) = bb3d\0"s}),
+        CrcLineCase{"f", 0xbb3d, kText, '\n', "bb3d  f\n"}, CrcLineCase{"f", 0, kText, '\n', "0000  f\n"},
+        CrcLineCase{"f", 0xabcd, kBinary, '\n', "abcd *f\n"}, CrcLineCase{"-", 0xffff, kText, '\n', "ffff  -\n"},
+        CrcLineCase{"x y", 0x0a00, kText, '\n', "0a00  x y\n"}, CrcLineCase{" *x", 1, kText, '\n', "0001   *x\n"},
+        CrcLineCase{"a\\b", 0xbb3d, kText, '\n', "\\bb3d  a\\\\b\n"},
+        CrcLineCase{"a\nb\r", 0xbb3d, kBinary, '\n', "\\bb3d *a\\nb\\r\n"},
+        CrcLineCase{"f", 0xbb3d, kTag, '\n', "CRC16 (f) = bb3d\n"},
+        CrcLineCase{"a) = b", 0x00ff, kTag, '\n', "CRC16 (a) = b) = 00ff\n"},
+        CrcLineCase{"a\nb\\", 0xbb3d, kTag, '\n', "\\CRC16 (a\\nb\\\\) = bb3d\n"},
+        CrcLineCase{"cr\r", 0xbb3d, kTag, '\n', "\\CRC16 (cr\\r) = bb3d\n"},
+        CrcLineCase{"a\\b\nc\r", 0xbb3d, kText, '\0', "bb3d  a\\b\nc\r\0"s},
+        CrcLineCase{"a\nb", 0xbb3d, kBinary, '\0', "bb3d *a\nb\0"s},
+        CrcLineCase{"a\\b\n", 0xbb3d, kTag, '\0', "CRC16 (a\\b\n) = bb3d\0"s}),
     [](const ::testing::TestParamInfo<CrcLineCase> &info) { return case_name(info.index, info.param.line); });
 
 struct NumberCase {

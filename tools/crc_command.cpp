@@ -7,26 +7,36 @@
 #include "crc_line.h"
 #include "file_crc.h"
 #include "items.h"
-#include "quote_name.h"
+#include "messages.h"
+#include "output.h"
 
-// Where the library's line goes, and so --brief, is the Output's business.
-int run_crc(Output &out, const CrcLineForm &form, std::vector<std::string> files) {
-    if (files.empty())
-        files.push_back("-");
-    int status = 0;
-    for (const std::string &file : files) {
-        const bool ok = guard_item(out, file, quote_name, [&] {
-            const FileCrc result = file_crc(file, out);
-            if (!result.ok()) {
-                complain(out, quote_name(file), result.error);
-                return false;
-            }
-            out.put_line(crc_line(result.crc, file, form));
-            return true;
-        });
-        if (!ok)
-            status = kExitItemFailed;
-        out.end_item();
-    }
-    return status;
+namespace {
+
+std::string named(std::string_view file) { return file_name(file); }
+
+}  // namespace
+
+int run_crc(const Command &command) {
+    if (command.has(kCheck))
+        return run_check(command);
+    // A tagged or NUL-ended list must hold only its own lines.
+    const bool library_line = !command.has(kBrief) && !command.has(kTag) && !command.has(kZero);
+    const CrcStyle style = command.has(kTag)      ? CrcStyle::tagged
+                           : command.has(kBinary) ? CrcStyle::binary
+                                                  : CrcStyle::text;
+    const char end = command.has(kZero) ? '\0' : '\n';
+    const std::vector<std::string> stdin_only = {"-"};
+    return for_each_operand(command.operands.empty() ? stdin_only : command.operands, named, false,
+                            [&](std::string_view file) {
+                                const FileCrc result = file_crc(std::string(file));
+                                if (!result.ok()) {
+                                    complain(file_name(file),
+                                             result.own_error ? result.own_error : reason(result.error));
+                                    return false;
+                                }
+                                if (library_line)
+                                    put(result.library_lines);
+                                put(crc_line(result.crc, file, style, end));
+                                return true;
+                            });
 }

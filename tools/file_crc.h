@@ -6,26 +6,26 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
-class Output;
-
-// The most one read asks for: one buffer of it serves every input.
+// The buffer every input is read through, in pieces of at most this.
 constexpr size_t kReadSize = 128 * 1024;
 
-// What file_crc found: the CRC, or why there is none.
+// What file_crc found: the CRC and the library's lines for it, or why there
+// is none.
 struct FileCrc {
     uint16_t crc = 0;
-    int errno_value = 0;  // the system's errno of a failure; 0 for the tool's own reasons
-    std::string error;    // empty when the CRC is there
+    std::string_view library_lines;  // valid until the library is called again
+    int error = 0;                   // the errno of a failure
+    const char *own_error = nullptr;  // or a failure of the tool's own words
 
-    bool ok() const { return error.empty(); }
+    bool ok() const { return error == 0 && own_error == nullptr; }
 };
 
 // The CRC of all of PATH ("-" is standard input, from where its offset
 // stands), of any length, in the memory of one buffer. Only the last
-// getCRC16 call, which returns the CRC of the whole input, prints its line on
-// OUT's side; the lines of the calls before it are hidden. Nothing is printed
-// for an input that fails.
-FileCrc file_crc(const std::string &path, Output &out);
+// getCRC16 call returns the whole input's CRC: the lines of the calls before
+// it are dropped.
+FileCrc file_crc(const std::string &path);
 
 #endif

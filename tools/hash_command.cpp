@@ -6,14 +6,17 @@
 #include <string>
 
 #include "commands.h"
+#include "escape_name.h"
 #include "items.h"
+#include "messages.h"
+#include "output.h"
 #include "parse_number.h"
 
-int run_hash(Output &out, const std::vector<std::string> &numbers) {
-    return for_each_item(out, numbers, [&](std::string_view text) {
+int run_hash(const Command &command) {
+    return for_each_operand(command.operands, shown, true, [&](std::string_view text) {
         const ParsedNumber parsed = parse_int32(text);
         if (!parsed.value) {
-            complain(out, "\"" + shown(text) + "\"", parsed.error);
+            complain("\"" + shown(text) + "\"", parsed.error);
             return false;
         }
         // generateHash cannot say that libcrypto failed (out of memory,
@@ -25,13 +28,13 @@ int run_hash(Output &out, const std::vector<std::string> &numbers) {
         generateHash(*parsed.value, digest);
         generateHash(*parsed.value, again);
         if (std::memcmp(digest, again, sizeof digest) != 0) {
-            complain(out, "\"" + shown(text) + "\"", "the library could not compute the digest");
+            complain("\"" + shown(text) + "\"", "the library could not compute the digest");
             return false;
         }
         char hex[41];
         for (size_t i = 0; i < sizeof digest; ++i)
             std::snprintf(hex + 2 * i, 3, "%02x", digest[i]);
-        out.put_line(hex + ("  " + std::string(text)) + '\n');
+        put(hex + ("  " + std::string(text)) + '\n');
         return true;
     });
 }

@@ -1,88 +1,104 @@
 #include "items.h"
 
 #include <cerrno>
-#include <cstdio>
-#include <cstring>
+#include <cstdlib>
 #include <new>
-#include <string>
 
-#include "line_reader.h"
+#include "messages.h"
+#include "output.h"
 #include "program.h"
-
-bool guard_item(Output &out, std::string_view item, std::string (*named)(std::string_view),
-                const std::function<bool()> &each) {
-    try {
-        return each();
-    } catch (const std::bad_alloc &) {
-        complain(out, named(item), std::strerror(ENOMEM));
-    } catch (const std::exception &e) {
-        complain(out, named(item), e.what());
-    }
-    return false;
-}
 
 namespace {
 
-// "WHERE: N: REASON" for a line lost to memory, built on the stack: there
-// may be no heap left for it.
-void complain_lost(Output &out, std::string_view where, unsigned long number, int error) {
+// getline could not hold the line, and kept what it read of it or nothing:
+// the rest goes too. False when there was no line left.
+bool skip_line(std::FILE *in) {
+    std::clearerr(in);
+    errno = 0;
+    int c;
+    bool any = false;
+    while ((c = getc_unlocked(in)) != EOF && c != '\n')
+        any = true;
+    return c == '\n' || any;
+}
+
+// "WHERE: N: REASON", built on the stack: there may be no heap left.
+void complain_line(std::string_view where, unsigned long number, int error) {
     char text[128];
-    std::snprintf(text, sizeof text, "%lu: %s", number, std::strerror(error));
-    complain(out, where, text);
+    std::snprintf(text, sizeof text, "%lu: %s", number, reason(error));
+    complain(where, text);
 }
 
 }  // namespace
 
-int for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lines_lost,
-                   const std::function<void(std::string_view, unsigned long)> &each) {
-    LineReader lines(in);
-    std::string_view line;
-    for (unsigned long number = 1;; ++number) {
-        const LineReader::Got got = lines.next(line);
-        if (got == LineReader::Got::end)
-            break;
-        if (got == LineReader::Got::too_long) {
-            complain_lost(out, where, number, lines.error());
-            lines_lost = true;
-            continue;
-        }
-        // A line the reader holds but memory cannot take a copy of (or a
-        // message quoting it) is lost the same way; the next lines still come.
-        try {
-            each(line, number);
-        } catch (const std::bad_alloc &) {
-            complain_lost(out, where, number, ENOMEM);
-            lines_lost = true;
-        }
+bool run_item(const std::function<std::string()> &named, const std::function<bool()> &each) {
+    bool ok = false;
+    try {
+        ok = each();
+    } catch (const std::bad_alloc &) {
+        complain(named(), reason(ENOMEM));
     }
-    return lines.error();
+    end_item();
+    return ok;
 }
 
-int for_each_item(Output &out, const std::vector<std::string> &args,
-                  const std::function<bool(std::string_view)> &each) {
-    int status = 0;
-    for (const std::string &arg : args) {
-        if (arg != "-") {
-            if (!guard_item(out, arg, shown, [&] { return each(arg); }))
-                status = kExitItemFailed;
-            out.end_item();
+int for_each_line(std::FILE *in, std::string_view where, bool &failed,
+                  const std::function<bool(std::string_view, unsigned long)> &each) {
+    // Standard input that failed a read for one "-" is read again for the next.
+    if (std::ferror(in))
+        std::clearerr(in);
+    char *buffer = nullptr;
+    size_t capacity = 0;
+    int error = 0;
+    for (unsigned long number = 1;; ++number) {
+        errno = 0;
+        const ssize_t n = ::getline(&buffer, &capacity, in);
+        if (n < 0 && errno == ENOMEM) {
+            std::free(buffer);  // the memory the long line held
+            buffer = nullptr;
+            capacity = 0;
+            if (skip_line(in) && !std::ferror(in)) {
+                complain_line(where, number, ENOMEM);
+                failed = true;
+                continue;
+            }
+        }
+        if (n < 0) {
+            error = std::ferror(in) ? errno : 0;
+            break;
+        }
+        std::string_view line(buffer, static_cast<size_t>(n));
+        if (!line.empty() && line.back() == '\n')
+            line.remove_suffix(1);
+        try {
+            failed |= !each(line, number);
+        } catch (const std::bad_alloc &) {
+            complain_line(where, number, ENOMEM);
+            failed = true;
+        }
+        end_item();
+    }
+    std::free(buffer);
+    return error;
+}
+
+int for_each_operand(const std::vector<std::string> &operands, std::string (*named)(std::string_view),
+                     bool dash_is_lines, const std::function<bool(std::string_view)> &each) {
+    bool failed = false;
+    for (const std::string &operand : operands) {
+        const auto named_operand = [&] { return named(operand); };
+        if (!dash_is_lines || operand != "-") {
+            failed |= !run_item(named_operand, [&] { return each(operand); });
             continue;
         }
-        const bool read = guard_item(out, "-", shown, [&] {
-            bool lines_lost = false;
-            const int error = for_each_line(out, stdin, "-", lines_lost, [&](std::string_view line, unsigned long) {
-                if (!guard_item(out, line, shown, [&] { return each(line); }))
-                    status = kExitItemFailed;
-                out.end_item();
+        failed |= !run_item(named_operand, [&] {
+            const int error = for_each_line(stdin, "-", failed, [&](std::string_view line, unsigned long) {
+                return run_item([&] { return named(line); }, [&] { return each(line); });
             });
-            if (lines_lost)
-                status = kExitItemFailed;
             if (error != 0)
-                complain(out, "-", std::strerror(error));
+                complain("-", reason(error));
             return error == 0;
         });
-        if (!read)
-            status = kExitItemFailed;
     }
-    return status;
+    return failed ? kExitItemFailed : 0;
 }

@@ -1,5 +1,5 @@
-// Running items one at a time, each failing alone, and the lines of a
-// stream: what every subcommand runs its items through.
+// The item loop every subcommand runs: items one at a time, each failing
+// alone, its lines sent when it ends.
 #ifndef VEKIMAGER_TOOLS_ITEMS_H
 #define VEKIMAGER_TOOLS_ITEMS_H
 
@@ -9,27 +9,25 @@
 #include <string_view>
 #include <vector>
 
-#include "output.h"
+// Runs EACH on one item. Memory running out in it fails the item alone,
+// with "NAME: Cannot allocate memory", NAME made by NAMED. Then the item's
+// lines go out (throws WriteError). False when the item failed.
+bool run_item(const std::function<std::string()> &named, const std::function<bool()> &each);
 
-// Runs EACH on every argument in turn, "-" standing for the lines of standard
-// input; a failing item (EACH returns false, or throws) does not stop the
-// others. Returns 0, or 1 if any item or the reading of stdin failed.
-int for_each_item(Output &out, const std::vector<std::string> &args,
-                  const std::function<bool(std::string_view)> &each);
+// Runs EACH on every operand, by run_item, its name in messages made by
+// NAMED; with DASH_IS_LINES, "-" stands for the lines of standard input,
+// each one item named as itself. Returns 0, or 1 if any item or the reading
+// of standard input failed.
+int for_each_operand(const std::vector<std::string> &operands, std::string (*named)(std::string_view),
+                     bool dash_is_lines, const std::function<bool(std::string_view)> &each);
 
-// Runs EACH on every line of IN (without its line feed) with its number,
-// from 1. A line too long for memory is named on stderr as "WHERE: N:
-// REASON" and skipped, with LINES_LOST set, and so is one for which EACH
-// runs out of memory (std::bad_alloc); the lines after it go on.
-// Returns 0, or the errno of a read that failed and ended the lines.
-int for_each_line(Output &out, std::FILE *in, std::string_view where, bool &lines_lost,
-                  const std::function<void(std::string_view, unsigned long)> &each);
-
-// Runs EACH on ITEM; an exception from it (no memory, above all) makes the
-// item fail with the exception's reason, ITEM written in the message as
-// NAMED writes it (quote_name for a file or list, shown otherwise). False
-// when the item failed.
-bool guard_item(Output &out, std::string_view item, std::string (*named)(std::string_view),
-                const std::function<bool()> &each);
+// Runs EACH on every line of IN (without its line feed) with its number
+// from 1, each line an item; a last line with no line feed still counts.
+// Memory grows with the longest line only; a line too long for memory, or
+// one for which EACH runs out of it, fails alone as "WHERE: N: REASON".
+// FAILED is set when any line failed. Returns 0, or the errno of a read that
+// failed and ended the lines.
+int for_each_line(std::FILE *in, std::string_view where, bool &failed,
+                  const std::function<bool(std::string_view, unsigned long)> &each);
 
 #endif

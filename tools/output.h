@@ -1,66 +1,11 @@
-// Where the tool's lines go. Without --brief they share C stdout with the
-// library's lines, in order. With --brief, in check mode and for time, C
-// stdout, which the library writes to, is pointed elsewhere and the tool
-// writes its own lines to a stream of its own on the original standard
-// output.
+// Where the tool's own lines go: the stream that was C stdout, fully
+// buffered, each item's lines sent in one write when it ends, so that runs
+// side by side on one pipe never tear one another's lines.
 #ifndef VEKIMAGER_TOOLS_OUTPUT_H
 #define VEKIMAGER_TOOLS_OUTPUT_H
 
 #include <cstdio>
-#include <string>
 #include <string_view>
-
-#include "escape_name.h"  // shown(), for names in the messages below
-
-class Output {
-public:
-    // Makes sure descriptors 0 to 2 are open, so that no file the tool opens
-    // takes their place (a closed one still fails every read or write).
-    static void hold_standard_descriptors();
-
-    // Until divert_library, the tool's lines go to C stdout. After it, C
-    // stdout goes to /dev/null, or with CAPTURE to a pipe that
-    // capture_text() reads back; the tool's lines to a dup of fd 1. False,
-    // with REASON naming what could not be opened, when that fails.
-    bool divert_library(bool capture, std::string &reason);
-
-    std::FILE *stream() const { return out_; }
-
-    // Until show_library(), the library's lines go to /dev/null rather than
-    // to the tool's standard output (without divert_library, where they are
-    // not already kept off it); C stdout is flushed before each switch, so
-    // what it held before goes out and what it takes in between does not.
-    // Returns 0, or the errno of what could not be opened.
-    int hide_library();
-    void show_library();
-
-    // Everything the library has written to C stdout since the last call,
-    // when capturing. False when it cannot be read back.
-    bool capture_text(std::string &text);
-
-    // Writes one of the tool's lines, LINE ending with its terminator. A
-    // line that would not fit in the buffer after what it holds goes out
-    // after it, so that no write ends inside a line that fits the buffer.
-    void put_line(std::string_view line);
-
-    // An item is done. Without divert_library, C stdout is fully buffered
-    // and its lines, the library's and the tool's, go out now in one write:
-    // one system call per item, and never a torn line. Throws WriteError as
-    // check_written does.
-    void end_item();
-
-    // Throws WriteError when the tool's stream or C stdout has failed a
-    // write: what is left of the run could not be shown either.
-    void check_written();
-    // Flushes both streams; throws WriteError on any write error.
-    void finish();
-
-private:
-    std::FILE *out_ = stdout;
-    int capture_ = -1;  // the read end of the pipe the library's lines go to
-    int shown_ = -1;    // while hidden: descriptor 1 as it was
-    int hidden_ = -1;   // /dev/null, kept open once needed
-};
 
 // Standard output failed: the run ends with "write error: REASON". Not a
 // std::exception, so that no item's guard takes it for the item's failure.
@@ -68,10 +13,16 @@ struct WriteError {
     int error;  // errno
 };
 
-// "vekimager-util: ITEM: REASON" on stderr, after what stdout already holds.
-void complain(const Output &output, std::string_view item, std::string_view reason);
-// "vekimager-util: TEXT" on stderr.
-void complain(const Output &output, std::string_view text);
+// Before anything else: keeps C stdout as the tool's stream.
+void start_output();
+std::FILE *output_stream();
 
+// Writes TEXT, whole lines. Lines that would not fit in the buffer after
+// what it holds go out after it, so that no write ends inside a line that
+// fits the buffer. Throws WriteError.
+void put(std::string_view text);
+
+// An item is done: its lines go out now. Throws WriteError.
+void end_item();
 
 #endif

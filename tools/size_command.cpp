@@ -4,8 +4,11 @@
 #include <string>
 
 #include "commands.h"
-#include "items.h"
 #include "escape_name.h"
+#include "items.h"
+#include "library_lines.h"
+#include "messages.h"
+#include "output.h"
 
 namespace {
 
@@ -23,26 +26,27 @@ const char *kind_of(int32_t size) {
 
 }  // namespace
 
-int run_size(Output &out, bool brief, const std::vector<std::string> &names) {
-    return for_each_item(out, names, [&](std::string_view name) {
+int run_size(const Command &command) {
+    return for_each_operand(command.operands, shown, true, [&](std::string_view name) {
         // The library would read only up to the NUL, another name than the
         // one given, and the name could not be shown on one line.
         if (name.find('\0') != std::string_view::npos) {
-            complain(out, shown(name), "name holds a NUL byte");
+            complain(shown(name), "name holds a NUL byte");
             return false;
         }
-        const std::string text(name);
-        const int32_t size = getsize(text.c_str());
-        if (!brief)
+        const int32_t size = getsize(std::string(name).c_str());
+        const std::string_view lines = library_lines();
+        if (!command.has(kBrief)) {
+            put(lines);
             return true;
+        }
         const char *kind = kind_of(size);
         if (kind == nullptr) {
-            complain(out, shown(name), "unknown size " + std::to_string(size));
+            complain(shown(name), "unknown size " + std::to_string(size));
             return false;
         }
         const std::string head = std::to_string(size) + "  " + kind + "  ";
-        out.put_line(name_needs_escape(name) ? "\\" + head + escape_name(name) + '\n'
-                                             : head + std::string(name) + '\n');
+        put(name_needs_escape(name) ? "\\" + head + escape_name(name) + '\n' : head + std::string(name) + '\n');
         return true;
     });
 }

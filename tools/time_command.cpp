@@ -6,11 +6,15 @@
 #include <cerrno>
 #include <charconv>
 #include <cinttypes>
-#include <cstring>
 #include <string>
 
 #include "commands.h"
+#include "escape_name.h"
 #include "items.h"
+#include "library_lines.h"
+#include "messages.h"
+#include "output.h"
+#include "program.h"
 
 namespace {
 
@@ -20,7 +24,7 @@ constexpr std::string_view kMiddle = " tv.tv_usec ";
 
 // The two numbers of "gettimeofday return tv_sec S tv.tv_usec U\n".
 bool parse_time_line(std::string_view line, int64_t &sec, int64_t &usec) {
-    if (line.substr(0, kPrefix.size()) != kPrefix || line.empty() || line.back() != '\n')
+    if (line.substr(0, kPrefix.size()) != kPrefix || line.back() != '\n')
         return false;
     line.remove_prefix(kPrefix.size());
     line.remove_suffix(1);
@@ -34,39 +38,44 @@ bool parse_time_line(std::string_view line, int64_t &sec, int64_t &usec) {
            ru.ptr == u.data() + u.size() && usec >= 0 && usec <= 999999;
 }
 
+bool show_time(bool brief) {
+    errno = 0;
+    const int32_t length = print_time();
+    const int error = errno != 0 ? errno : EIO;
+    const std::string_view text = library_lines();
+    if (length < 0) {
+        complain("time", reason(error));
+        return false;
+    }
+    // Without --brief the library's bytes go out as they are, a failure
+    // line included; that line fails the item either way.
+    if (!brief)
+        put(text);
+    if (text.substr(0, kFailed.size()) == kFailed) {
+        complain("time", "gettimeofday failed");
+        return false;
+    }
+    if (!brief)
+        return true;
+    int64_t sec = 0, usec = 0;
+    if (!parse_time_line(text, sec, usec)) {
+        complain("time", "unexpected time line from the library: \"" + shown(text) + "\"");
+        return false;
+    }
+    // Before 1970 the line holds the second below and the microseconds
+    // after it: -1 and 999999 are -0.000001 seconds.
+    char line[64];
+    if (sec < 0 && usec > 0)
+        std::snprintf(line, sizeof line, "-%" PRId64 ".%06" PRId64 "\n", -(sec + 1), 1000000 - usec);
+    else
+        std::snprintf(line, sizeof line, "%" PRId64 ".%06" PRId64 "\n", sec, usec);
+    put(line);
+    return true;
+}
+
 }  // namespace
 
-int run_time(Output &out, bool brief) {
-    const bool ok = guard_item(out, "time", shown, [&] {
-        const int32_t length = print_time();
-        std::string text;
-        if (length < 0 || !out.capture_text(text)) {
-            complain(out, "time", std::strerror(errno != 0 ? errno : EIO));
-            return false;
-        }
-        // Without --brief the library's bytes go out as they are, a failure
-        // line included; that line fails the item either way.
-        if (!brief)
-            std::fwrite(text.data(), 1, text.size(), out.stream());
-        if (std::string_view(text).substr(0, kFailed.size()) == kFailed) {
-            complain(out, "time", "gettimeofday failed");
-            return false;
-        }
-        if (!brief)
-            return true;
-        int64_t sec = 0, usec = 0;
-        if (!parse_time_line(text, sec, usec)) {
-            complain(out, "time", "unexpected time line from the library: \"" + shown(text) + "\"");
-            return false;
-        }
-        // Before 1970 the line holds the second below and the microseconds
-        // after it: -1 and 999999 are -0.000001 seconds.
-        if (sec < 0 && usec > 0)
-            std::fprintf(out.stream(), "-%" PRId64 ".%06" PRId64 "\n", -(sec + 1), 1000000 - usec);
-        else
-            std::fprintf(out.stream(), "%" PRId64 ".%06" PRId64 "\n", sec, usec);
-        return true;
-    });
-    out.check_written();
+int run_time(const Command &command) {
+    const bool ok = run_item([] { return std::string("time"); }, [&] { return show_time(command.has(kBrief)); });
     return ok ? 0 : kExitItemFailed;
 }

@@ -73,7 +73,7 @@ bool is_ignored_line(std::string_view line) {
     return line.empty() || line.front() == '#';
 }
 
-std::optional<CheckLine> parse_check_line(std::string_view line, LineForm &form) {
+std::optional<CheckLine> parse_check_line(std::string_view line, UntaggedForm &form) {
     line = without_line_end(line);
     skip_blanks(line);
     const bool escaped = !line.empty() && line.front() == '\\';
@@ -95,12 +95,12 @@ std::optional<CheckLine> parse_check_line(std::string_view line, LineForm &form)
         return std::nullopt;
     std::string_view field = line.substr(kDigits + 1);
     if (field.size() == 1 || (field.front() != ' ' && field.front() != '*')) {
-        if (form == LineForm::two_blanks)
+        if (form == UntaggedForm::two_blanks)
             return std::nullopt;
-        form = LineForm::one_blank;
-    } else if (form != LineForm::one_blank) {
+        form = UntaggedForm::one_blank;
+    } else if (form != UntaggedForm::one_blank) {
         // The second byte marks text (' ') or binary ('*'): the same here.
-        form = LineForm::two_blanks;
+        form = UntaggedForm::two_blanks;
         field.remove_prefix(1);
     }
     return entry(*crc, field, escaped);

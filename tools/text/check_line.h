@@ -24,7 +24,7 @@ struct CheckLine {
 // one or the other, never both: once "hhhh  NAME" is read, "hhhh NAME" is
 // improperly formatted; once "hhhh NAME" is read, "hhhh  NAME" names " NAME".
 // One value serves every list of a run.
-enum class LineForm { unknown, two_blanks, one_blank };
+enum class UntaggedForm { unknown, two_blanks, one_blank };
 
 // LINE is one line of a list without its line feed; one carriage return at
 // its end is dropped first (lists written on DOS). True for a line that is
@@ -36,6 +36,6 @@ bool is_ignored_line(std::string_view line);
 // refused. Refused where sha1sum would open another file than the line
 // names: a name holding a NUL byte, an escaped name holding a raw carriage
 // return. Reads only LINE's bytes.
-std::optional<CheckLine> parse_check_line(std::string_view line, LineForm &form);
+std::optional<CheckLine> parse_check_line(std::string_view line, UntaggedForm &form);
 
 #endif

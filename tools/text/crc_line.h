@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-struct CrcLineForm {
-    bool binary = false;  // "hhhh *NAME" rather than "hhhh  NAME"
-    bool tag = false;     // "CRC16 (NAME) = hhhh"; no marker, binary or not
-    bool zero = false;    // ended by a NUL rather than a line feed, NAME raw
+enum class CrcStyle {
+    text,    // "hhhh  NAME"
+    binary,  // "hhhh *NAME"
+    tagged,  // "CRC16 (NAME) = hhhh"
 };
 
-// CRC as four lower-case hexadecimal digits and NAME, in FORM, with its
-// terminator. Ended by a line feed, a NAME holding a backslash, a line feed
-// or a carriage return is escaped and the line starts with a backslash (see
+// CRC as four lower-case hexadecimal digits and NAME, in STYLE, ended by
+// END. Ended by a line feed, a NAME holding a backslash, a line feed or a
+// carriage return is escaped and the line starts with a backslash (see
 // escape_name.h); ended by a NUL, NAME is written as it is.
-std::string crc_line(uint16_t crc, std::string_view name, const CrcLineForm &form);
+std::string crc_line(uint16_t crc, std::string_view name, CrcStyle style, char end);
 
 #endif

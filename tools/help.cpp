@@ -1,0 +1,141 @@
+#include "help.h"
+
+#include <algorithm>
+
+#include "program.h"
+
+namespace {
+
+constexpr char kExitStatus[] =
+    "Exit status: 0 when every item succeeded, 1 when any failed or output could not be written, 2 for a "
+    "usage error.\n";
+// Usage lines break between words before they pass this column.
+constexpr size_t kUsageWidth = 100;
+
+std::string usage_word(const OptionRow &row) {
+    std::string word = row.short_name != 0 ? std::string("-") + row.short_name + "|" : "";
+    return word + "--" + row.name;
+}
+
+bool is_shared(const OptionRow &row) {
+    for (const OptionRow &tool : tool_syntax().options)
+        if (tool.option == row.option && tool.option != kHelp)
+            return true;
+    return false;
+}
+
+// "[--] NAME..." or "[--] [NAME...]", one word for the line breaks.
+std::string operand_word(const char *operand, bool required) {
+    const std::string name = std::string(operand) + "...";
+    return "[--] " + (required ? name : "[" + name + "]");
+}
+
+// One usage line without "usage: " or its indent: the program, then WORDS,
+// broken before a word that would pass the width and continued under the
+// second word.
+std::string usage_line(const std::vector<std::string> &words) {
+    constexpr size_t kStart = sizeof "usage: " - 1;
+    std::string text = std::string(kProgram) + " " + words[0];
+    const std::string indent(kStart + text.size() + 1, ' ');
+    size_t column = kStart + text.size();
+    for (size_t i = 1; i < words.size(); ++i) {
+        const bool breaks = column + 1 + words[i].size() > kUsageWidth;
+        text += (breaks ? "\n" + indent : " ") + words[i];
+        column = (breaks ? indent.size() : column + 1) + words[i].size();
+    }
+    return text;
+}
+
+// A subcommand's usage lines: its options outside check mode, the options
+// shared with the tool first and on both sides of its name; then check
+// mode's, where it has one.
+std::vector<std::string> subcommand_usage(const Syntax &syntax) {
+    std::vector<std::string> shared, check = {syntax.name};
+    for (const OptionRow &row : syntax.options)
+        if (is_shared(row))
+            shared.push_back("[" + usage_word(row) + "]");
+    std::vector<std::string> plain = shared;
+    plain.push_back(syntax.name);
+    plain.insert(plain.end(), shared.begin(), shared.end());
+    for (const OptionRow &row : syntax.options) {
+        std::vector<std::string> &words = row.option == kCheck || row.needs == kCheck ? check : plain;
+        if (row.option == kCheck)
+            words.push_back(usage_word(row));
+        else if (row.alternative)
+            words.back().insert(words.back().size() - 1, "|" + usage_word(row));
+        else if (row.option != kHelp && !is_shared(row))
+            words.push_back("[" + usage_word(row) + "]");
+    }
+    if (syntax.operand != nullptr)
+        plain.push_back(operand_word(syntax.operand, syntax.operand_required));
+    std::vector<std::string> lines = {usage_line(plain)};
+    if (check.size() > 1) {
+        check.push_back(operand_word(syntax.check_operand, false));
+        lines.push_back(usage_line(check));
+    }
+    return lines;
+}
+
+// The usage of a subcommand, or with null the tool's: every subcommand's,
+// then a line of the options that end the reading.
+std::string usage_text(const Syntax *syntax) {
+    std::vector<std::string> lines;
+    for (const Syntax &sub : subcommand_syntaxes()) {
+        if (syntax == nullptr || syntax == &sub) {
+            const std::vector<std::string> own = subcommand_usage(sub);
+            lines.insert(lines.end(), own.begin(), own.end());
+        }
+    }
+    if (syntax == nullptr) {
+        std::string stops;
+        for (const OptionRow &row : tool_syntax().options)
+            if (row.option == kHelp || row.option == kVersion)
+                stops += (stops.empty() ? "--" : " | --") + std::string(row.name);
+        lines.push_back(std::string(kProgram) + " " + stops + "    (SUBCOMMAND --help for one subcommand)");
+    }
+    std::string text;
+    for (const std::string &line : lines)
+        text += (text.empty() ? "usage: " : "       ") + line + "\n";
+    return text;
+}
+
+// "  LEFT  HELP" rows, the helps in one column.
+std::string rows(const std::vector<std::pair<std::string, std::string>> &rows) {
+    size_t width = 0;
+    for (const auto &row : rows)
+        width = std::max(width, row.first.size());
+    std::string text;
+    for (const auto &[left, help] : rows)
+        text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
+    return text;
+}
+
+}  // namespace
+
+std::string help_text(std::optional<Subcommand> subcommand) {
+    const Syntax &syntax = subcommand ? syntax_of(*subcommand) : tool_syntax();
+    std::string text = std::string(syntax.description) + "\n" + usage_text(subcommand ? &syntax : nullptr);
+    if (syntax.operand != nullptr)
+        text += "\nArguments:\n" + rows({{std::string(syntax.operand) + "...", syntax.operand_help}});
+    std::vector<std::pair<std::string, std::string>> options;
+    for (const OptionRow &row : syntax.options)
+        options.emplace_back((row.short_name != 0 ? std::string("-") + row.short_name + ", " : "    ") +
+                                 std::string("--") + row.name,
+                             row.help);
+    text += "\nOptions:\n" + rows(options);
+    if (!subcommand) {
+        std::vector<std::pair<std::string, std::string>> subcommands;
+        for (const Syntax &sub : subcommand_syntaxes())
+            subcommands.emplace_back(sub.name, sub.description);
+        text += "\nSubcommands:\n" + rows(subcommands);
+    }
+    return text + "\n" + kExitStatus;
+}
+
+std::string version_text() { return std::string(kProgram) + " " VEKIMAGER_VERSION "\n"; }
+
+std::string usage_error_text(const UsageError &error) {
+    const Syntax *syntax = error.subcommand ? &syntax_of(*error.subcommand) : nullptr;
+    const std::string where = syntax != nullptr ? std::string(syntax->name) + ": " : "";
+    return std::string(kProgram) + ": " + where + error.message + "\n" + usage_text(syntax);
+}

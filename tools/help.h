@@ -1,0 +1,17 @@
+// The texts the tool writes instead of running a command, made from the
+// option table. No I/O.
+#ifndef VEKIMAGER_TOOLS_HELP_H
+#define VEKIMAGER_TOOLS_HELP_H
+
+#include <optional>
+#include <string>
+
+#include "command_line.h"
+
+// The help of one subcommand, or with nothing the tool's own.
+std::string help_text(std::optional<Subcommand> subcommand);
+std::string version_text();
+// The message, then the usage of the subcommand it is in, or the tool's.
+std::string usage_error_text(const UsageError &error);
+
+#endif

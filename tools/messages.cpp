@@ -1,0 +1,41 @@
+#include "messages.h"
+
+#include <clocale>
+#include <cstdio>
+#include <cstring>
+
+#include "output.h"
+#include "program.h"
+#include "quote_name.h"
+
+namespace {
+
+void use_locale() {
+    static const bool set = (std::setlocale(LC_CTYPE, ""), std::setlocale(LC_MESSAGES, ""), true);
+    (void)set;
+}
+
+}  // namespace
+
+void complain(std::string_view text) {
+    use_locale();
+    std::fflush(output_stream());
+    std::fprintf(stderr, "%s: %.*s\n", kProgram, static_cast<int>(text.size()), text.data());
+}
+
+void complain(std::string_view item, std::string_view reason) {
+    use_locale();
+    std::fflush(output_stream());
+    std::fprintf(stderr, "%s: %.*s: %.*s\n", kProgram, static_cast<int>(item.size()), item.data(),
+                 static_cast<int>(reason.size()), reason.data());
+}
+
+std::string file_name(std::string_view name) {
+    use_locale();
+    return quote_name(name);
+}
+
+const char *reason(int error) {
+    use_locale();
+    return std::strerror(error);
+}

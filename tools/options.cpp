@@ -1,0 +1,70 @@
+#include "options.h"
+
+#include <cstddef>
+
+namespace {
+
+const OptionRow kBriefRow = {kBrief, "brief", 0, "One line of the tool's own per item, none of the library's"};
+const OptionRow kHelpRow = {kHelp, "help", 'h', "Print this help and exit"};
+
+}  // namespace
+
+const Syntax &tool_syntax() {
+    static const Syntax tool = {
+        nullptr, "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.",
+        nullptr, nullptr, false, nullptr, false,
+        {kHelpRow, {kVersion, "version", 0, "Print the version and exit"}, kBriefRow},
+    };
+    return tool;
+}
+
+// In the order of Subcommand.
+const std::vector<Syntax> &subcommand_syntaxes() {
+    static const std::vector<Syntax> subcommands = {
+        {"size", "Print the kind and byte size of each tuning-data item name", "NAME", nullptr, true,
+         "Item names (- reads them from standard input, one per line)", false, {kBriefRow, kHelpRow}},
+        {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)", "FILE", "LIST",
+         false, "Files to read, or with --check the CRC lists to verify", false,
+         {
+             {kCheck, "check", 'c', "Read CRC lines (crc --brief or --tag output) and check each file"},
+             OptionRow{kQuiet, "quiet", 0, "With --check: no line for a file that matched"}
+                 .needing(kCheck)
+                 .overriding(kStatus | kWarn),
+             OptionRow{kStatus, "status", 0,
+                       "With --check: no result lines or warnings (only why a file could not be read); the exit "
+                       "status tells"}
+                 .needing(kCheck)
+                 .overriding(kQuiet | kWarn),
+             OptionRow{kStrict, "strict", 0, "With --check: a badly formed line fails the check"}.needing(kCheck),
+             OptionRow{kWarn, "warn", 'w', "With --check: name each badly formed line"}
+                 .needing(kCheck)
+                 .overriding(kQuiet | kStatus),
+             OptionRow{kIgnoreMissing, "ignore-missing", 0, "With --check: skip files that do not exist"}
+                 .needing(kCheck),
+             OptionRow{kBinary, "binary", 'b',
+                       "Mark each name with * in its line (the file is read the same way); ignored with --check"}
+                 .overriding(kText),
+             OptionRow{kText, "text", 't', "Mark each name with a blank in its line, the default; ignored with --check"}
+                 .overriding(kBinary)
+                 .alternative_to_previous(),
+             // As in sha1sum, --tag takes back an earlier --text: "-t --tag"
+             // writes tagged lines, "--tag -t" is a usage error.
+             OptionRow{kTag, "tag", 0, "Write CRC16 (FILE) = CRC lines, none of the library's"}
+                 .overriding(kText)
+                 .refusing(kCheck | kText),
+             OptionRow{kZero, "zero", 'z',
+                       "End each line with a NUL, not a line feed, the name not escaped; none of the library's lines"}
+                 .refusing(kCheck),
+             kBriefRow,
+             kHelpRow,
+         }},
+        {"time", "Print the wall-clock time of day", nullptr, nullptr, false, nullptr, false,
+         {kBriefRow, kHelpRow}},
+        {"hash", "Print the SHA-1 digest of each 32-bit decimal number", "NUMBER", nullptr, true,
+         "Numbers from -2147483648 to 2147483647 (- reads them from standard input, one per line)", true,
+         {kBriefRow, kHelpRow}},
+    };
+    return subcommands;
+}
+
+const Syntax &syntax_of(Subcommand subcommand) { return subcommand_syntaxes()[static_cast<size_t>(subcommand)]; }

@@ -1,0 +1,70 @@
+// What the command line may hold, as one table: the reader, the help and the
+// usage lines are all made from it, so an option is written once, in its row.
+#ifndef VEKIMAGER_TOOLS_OPTIONS_H
+#define VEKIMAGER_TOOLS_OPTIONS_H
+
+#include <vector>
+
+enum class Subcommand { size, crc, time, hash };
+
+// One bit each. Help and version end the reading instead of being kept.
+enum Option : unsigned {
+    kBrief = 1u << 0,
+    kCheck = 1u << 1,
+    kQuiet = 1u << 2,
+    kStatus = 1u << 3,
+    kStrict = 1u << 4,
+    kWarn = 1u << 5,
+    kIgnoreMissing = 1u << 6,
+    kBinary = 1u << 7,
+    kText = 1u << 8,
+    kTag = 1u << 9,
+    kZero = 1u << 10,
+    kHelp = 1u << 11,
+    kVersion = 1u << 12,
+};
+
+struct OptionRow {
+    Option option;
+    const char *name;  // the long name, without "--"
+    char short_name;   // or 0
+    const char *help;
+    unsigned overrides = 0;  // options it turns off: of such a group the last given wins
+    unsigned needs = 0;      // an option without which it is a usage error
+    unsigned refuses = 0;    // options with any of which it is a usage error
+    bool alternative = false;  // shares the usage bracket of the row before it
+
+    constexpr OptionRow overriding(unsigned options) const { return with(&OptionRow::overrides, options); }
+    constexpr OptionRow needing(unsigned options) const { return with(&OptionRow::needs, options); }
+    constexpr OptionRow refusing(unsigned options) const { return with(&OptionRow::refuses, options); }
+    constexpr OptionRow alternative_to_previous() const {
+        OptionRow row = *this;
+        row.alternative = true;
+        return row;
+    }
+
+private:
+    constexpr OptionRow with(unsigned OptionRow::*field, unsigned options) const {
+        OptionRow row = *this;
+        row.*field = options;
+        return row;
+    }
+};
+
+// The tool before its subcommand, or one subcommand.
+struct Syntax {
+    const char *name;         // the subcommand's; null for the tool's own
+    const char *description;  // the help's first line
+    const char *operand;      // "NAME" for NAME..., null when it takes none
+    const char *check_operand;  // the operand's name with --check, if it has that option
+    bool operand_required;
+    const char *operand_help;
+    bool negative_numbers;  // "-" and a digit start an operand, not options
+    std::vector<OptionRow> options;
+};
+
+const Syntax &tool_syntax();
+const std::vector<Syntax> &subcommand_syntaxes();  // indexed by Subcommand
+const Syntax &syntax_of(Subcommand subcommand);
+
+#endif
