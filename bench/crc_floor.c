@@ -2,7 +2,8 @@
  * The floor for any tool that takes CRC-16/ARC a byte at a time through a
  * 256-entry table: each file (standard input for none or "-") read into one
  * buffer reused for all of them, the table run over what each read brings,
- * and one "CRC  NAME" line. Written from the CRC's definition alone: width
+ * and one "CRC  NAME" line, written at once (line-buffered, as a tool whose
+ * runs may share one pipe must write). Written from the CRC's definition alone: width
  * 16, polynomial 0x8005 taken reflected (0xA001), initial value 0, input and
  * output reflected, no final exclusive or.
  */
@@ -22,6 +23,7 @@ int main(int argc, char **argv) {
             reg = (reg & 1) ? (uint16_t)((reg >> 1) ^ 0xA001) : (uint16_t)(reg >> 1);
         table[n] = reg;
     }
+    setvbuf(stdout, NULL, _IOLBF, 0);
     char *standard_input[] = {"-"};
     char **names = argc > 1 ? argv + 1 : standard_input;
     const int count = argc > 1 ? argc - 1 : 1;

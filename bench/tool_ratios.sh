@@ -55,6 +55,7 @@ cat "$file" >/dev/null
 "$bin/bench/tool_crc_ratio" "$tool" "$file" "$rounds"
 
 step "start-up against a program that only calls the library (hyperfine, $rounds interleaved rounds of 100 runs)"
-ratios --no-shell --runs 100 "$rounds" "floor=$bin/bench/startup_floor" "version=$tool --version" \
+# Under the usual locale, which the tool loads only for a message.
+LANG=C.UTF-8 ratios --no-shell --runs 100 "$rounds" "floor=$bin/bench/startup_floor" "version=$tool --version" \
   "crc_devnull=$tool crc --brief /dev/null" "sha1sum=sha1sum /dev/null" -- \
-  'version/floor<=1.10' 'crc_devnull/floor<=1.10'
+  'version/floor<=1.05' 'crc_devnull/floor<=1.05'

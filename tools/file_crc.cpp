@@ -43,10 +43,11 @@ ssize_t fill(int fd, size_t filled) {
 // was first full, and that was left before END, was cut short while it was
 // read; so is a sysfs file that says 4096 bytes and holds fewer.
 bool shrank(int fd, uint64_t read, off_t end) {
+    if (end < 0 || read >= static_cast<uint64_t>(end))
+        return false;
     struct stat st;
     const off_t position = ::lseek(fd, 0, SEEK_CUR);
-    return end >= 0 && read < static_cast<uint64_t>(end) && position >= 0 && position < end &&
-           ::fstat(fd, &st) == 0 && st.st_size < end;
+    return position >= 0 && position < end && ::fstat(fd, &st) == 0 && st.st_size < end;
 }
 
 FileCrc failure(int error) {
@@ -69,13 +70,9 @@ FileCrc crc_of(int fd) {
             held = static_cast<size_t>(filled);
             break;
         }
-        if (read == kReadSize) {
-            struct stat st;
-            if (::fstat(fd, &st) != 0)
-                return failure(errno);
-            if (S_ISREG(st.st_mode))
-                end = st.st_size;
-        }
+        struct stat st;
+        if (read == kReadSize && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+            end = st.st_size;
         // The last two bytes wait for the next piece, so that it is never
         // shorter than two.
         crc = chain(buffer, kReadSize - 2, crc);
