@@ -109,13 +109,10 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
            (!command.has(kStrict) || counts.bad_lines == 0);
 }
 
-std::string named(std::string_view list) { return file_name(list); }
-
 }  // namespace
 
 int run_check(const Command &command) {
     UntaggedForm form = UntaggedForm::unknown;
-    const std::vector<std::string> stdin_only = {"-"};
-    return for_each_operand(command.operands.empty() ? stdin_only : command.operands, named, false,
+    return for_each_operand(command.operands, file_name, false,
                             [&](std::string_view list) { return check_list(command, std::string(list), form); });
 }

@@ -10,12 +10,6 @@
 #include "messages.h"
 #include "output.h"
 
-namespace {
-
-std::string named(std::string_view file) { return file_name(file); }
-
-}  // namespace
-
 int run_crc(const Command &command) {
     if (command.has(kCheck))
         return run_check(command);
@@ -25,18 +19,15 @@ int run_crc(const Command &command) {
                            : command.has(kBinary) ? CrcStyle::binary
                                                   : CrcStyle::text;
     const char end = command.has(kZero) ? '\0' : '\n';
-    const std::vector<std::string> stdin_only = {"-"};
-    return for_each_operand(command.operands.empty() ? stdin_only : command.operands, named, false,
-                            [&](std::string_view file) {
-                                const FileCrc result = file_crc(std::string(file));
-                                if (!result.ok()) {
-                                    complain(file_name(file),
-                                             result.own_error ? result.own_error : reason(result.error));
-                                    return false;
-                                }
-                                if (library_line)
-                                    put(result.library_lines);
-                                put(crc_line(result.crc, file, style, end));
-                                return true;
-                            });
+    return for_each_operand(command.operands, file_name, false, [&](std::string_view file) {
+        const FileCrc result = file_crc(std::string(file));
+        if (!result.ok()) {
+            complain(file_name(file), result.own_error ? result.own_error : reason(result.error));
+            return false;
+        }
+        if (library_line)
+            put(result.library_lines);
+        put(crc_line(result.crc, file, style, end));
+        return true;
+    });
 }

@@ -85,7 +85,7 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
 int for_each_operand(const std::vector<std::string> &operands, std::string (*named)(std::string_view),
                      bool dash_is_lines, const std::function<bool(std::string_view)> &each) {
     bool failed = false;
-    for (const std::string &operand : operands) {
+    for (const std::string &operand : operands.empty() ? std::vector<std::string>{"-"} : operands) {
         const auto named_operand = [&] { return named(operand); };
         if (!dash_is_lines || operand != "-") {
             failed |= !run_item(named_operand, [&] { return each(operand); });

@@ -14,9 +14,9 @@
 // lines go out (throws WriteError). False when the item failed.
 bool run_item(const std::function<std::string()> &named, const std::function<bool()> &each);
 
-// Runs EACH on every operand, by run_item, its name in messages made by
-// NAMED; with DASH_IS_LINES, "-" stands for the lines of standard input,
-// each one item named as itself. Returns 0, or 1 if any item or the reading
+// Runs EACH on every operand (none stands for "-"), by run_item, its name
+// in messages made by NAMED; with DASH_IS_LINES, "-" stands for the lines of
+// standard input, each one item named as itself. Returns 0, or 1 if any item or the reading
 // of standard input failed.
 int for_each_operand(const std::vector<std::string> &operands, std::string (*named)(std::string_view),
                      bool dash_is_lines, const std::function<bool(std::string_view)> &each);
