@@ -30,35 +30,37 @@ std::string operand_word(const char *operand, bool required) {
     return "[--] " + (required ? name : "[" + name + "]");
 }
 
-// One usage line without "usage: " or its indent: the program, then WORDS,
-// broken before a word that would pass the width and continued under the
-// second word.
-std::string usage_line(const std::vector<std::string> &words) {
-    constexpr size_t kStart = sizeof "usage: " - 1;
-    std::string text = std::string(kProgram) + " " + words[0];
-    const std::string indent(kStart + text.size() + 1, ' ');
-    size_t column = kStart + text.size();
-    for (size_t i = 1; i < words.size(); ++i) {
-        const bool breaks = column + 1 + words[i].size() > kUsageWidth;
-        text += (breaks ? "\n" + indent : " ") + words[i];
-        column = (breaks ? indent.size() : column + 1) + words[i].size();
+// TEXT, then WORDS each after a blank, broken before a word that would pass
+// the width onto a line of INDENT blanks; with a line feed.
+std::string wrapped(std::string text, const std::vector<std::string> &words, size_t indent) {
+    size_t column = text.size();
+    for (const std::string &word : words) {
+        if (column > indent && column + 1 + word.size() > kUsageWidth) {
+            text += "\n" + std::string(indent, ' ') + word;
+            column = indent + word.size();
+        } else {
+            text += " " + word;
+            column += 1 + word.size();
+        }
     }
-    return text;
+    return text + "\n";
 }
+
+using Words = std::vector<std::string>;
 
 // A subcommand's usage lines: its options outside check mode, the options
 // shared with the tool first and on both sides of its name; then check
 // mode's, where it has one.
-std::vector<std::string> subcommand_usage(const Syntax &syntax) {
-    std::vector<std::string> shared, check = {syntax.name};
+std::vector<Words> subcommand_usage(const Syntax &syntax) {
+    Words shared, check = {syntax.name};
     for (const OptionRow &row : syntax.options)
         if (is_shared(row))
             shared.push_back("[" + usage_word(row) + "]");
-    std::vector<std::string> plain = shared;
+    Words plain = shared;
     plain.push_back(syntax.name);
     plain.insert(plain.end(), shared.begin(), shared.end());
     for (const OptionRow &row : syntax.options) {
-        std::vector<std::string> &words = row.option == kCheck || row.needs == kCheck ? check : plain;
+        Words &words = row.option == kCheck || row.needs == kCheck ? check : plain;
         if (row.option == kCheck)
             words.push_back(usage_word(row));
         else if (row.alternative)
@@ -68,34 +70,42 @@ std::vector<std::string> subcommand_usage(const Syntax &syntax) {
     }
     if (syntax.operand != nullptr)
         plain.push_back(operand_word(syntax.operand, syntax.operand_required));
-    std::vector<std::string> lines = {usage_line(plain)};
+    std::vector<Words> lines = {plain};
     if (check.size() > 1) {
         check.push_back(operand_word(syntax.check_operand, false));
-        lines.push_back(usage_line(check));
+        lines.push_back(check);
     }
     return lines;
 }
 
 // The usage of a subcommand, or with null the tool's: every subcommand's,
-// then a line of the options that end the reading.
+// then a line of the options that end the reading. Each line goes on under
+// its second word.
 std::string usage_text(const Syntax *syntax) {
-    std::vector<std::string> lines;
+    std::vector<Words> lines;
     for (const Syntax &sub : subcommand_syntaxes()) {
         if (syntax == nullptr || syntax == &sub) {
-            const std::vector<std::string> own = subcommand_usage(sub);
+            const std::vector<Words> own = subcommand_usage(sub);
             lines.insert(lines.end(), own.begin(), own.end());
         }
     }
     if (syntax == nullptr) {
-        std::string stops;
-        for (const OptionRow &row : tool_syntax().options)
-            if (row.option == kHelp || row.option == kVersion)
-                stops += (stops.empty() ? "--" : " | --") + std::string(row.name);
-        lines.push_back(std::string(kProgram) + " " + stops + "    (SUBCOMMAND --help for one subcommand)");
+        Words stops;
+        for (const OptionRow &row : tool_syntax().options) {
+            if (row.option != kHelp && row.option != kVersion)
+                continue;
+            if (!stops.empty())
+                stops.push_back("|");
+            stops.push_back(std::string("--") + row.name);
+        }
+        stops.push_back("   (SUBCOMMAND --help for one subcommand)");
+        lines.push_back(stops);
     }
     std::string text;
-    for (const std::string &line : lines)
-        text += (text.empty() ? "usage: " : "       ") + line + "\n";
+    for (const Words &words : lines) {
+        const std::string head = (text.empty() ? "usage: " : "       ") + std::string(kProgram) + " " + words[0];
+        text += wrapped(head, Words(words.begin() + 1, words.end()), head.size() + 1);
+    }
     return text;
 }
 
