@@ -517,11 +517,15 @@ INSTANTIATE_TEST_SUITE_P(
         SharedCase{"cut_as_the_end_is_found", kSize, {{0, 4096, -1, 0, 4096}}, all_of_it},
         // Cut, but the offset moved to where the file ended: read to its end.
         SharedCase{"cut_offset_moved_to_the_old_end", kSize, {{2, 4096, -1, 0, kSize}}, first_read},
-        // Cut and regrown to its first size: zeros read to its end.
+        // Cut and regrown to its first size: zeros read to its end; or, when
+        // the end was found short and the file is regrown before the check,
+        // what was read before the cut.
         SharedCase{"cut_and_regrown_to_its_size", kSize, {{2, 4096, kSize, 0, -1}},
                    [](const std::string &file, const std::string &) {
                        return file.substr(0, kRead) + std::string(kSize - kRead, '\0');
                    }},
+        SharedCase{"cut_then_regrown_to_its_size_as_the_end_is_found", kSize,
+                   {{2, 4096, -1, 0, 4096}, {0, -1, kSize, 0, -1}}, first_read},
         // Only the offset moved: whatever the reads brought.
         SharedCase{"offset_moved_ahead", kSize, {{2, -1, -1, 0, 2 * kRead + 1}},
                    [](const std::string &file, const std::string &) {
