@@ -295,9 +295,9 @@ TEST_P(WriteEdges, OneWritePerItem) {
 
     Terminal terminal;
     const std::string out_path = c.on_terminal ? terminal.slave_path : folder + "/out";
-    if (c.on_terminal)
-        ASSERT_TRUE(terminal.ok()) << "no pseudo-terminal";
-    else
+    if (c.on_terminal && !terminal.ok())
+        GTEST_SKIP() << "no pseudo-terminal here";
+    if (!c.on_terminal)
         ToolFiles::write(out_path.substr(ToolFiles::dir.size() + 1), "");
     struct stat st;
     ASSERT_EQ(::stat(out_path.c_str(), &st), 0);
@@ -563,7 +563,8 @@ INSTANTIATE_TEST_SUITE_P(
 // side frees later never reaches the tool.
 TEST(ToolEdges, FullNonBlockingTerminal) {
     Terminal terminal;
-    ASSERT_TRUE(terminal.ok()) << "no pseudo-terminal";
+    if (!terminal.ok())
+        GTEST_SKIP() << "no pseudo-terminal here";
     const int full = ::open(terminal.slave_path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(full, 0);
     const std::string block(4096, 'f');
