@@ -40,6 +40,9 @@ struct ToolIo {
     const char *stdin_path = nullptr;   // a file to open instead of INPUT
     bool close_stdin = false;           // as a shell's <&-
     const char *stdout_path = nullptr;  // e.g. /dev/full instead of a capture
+    // A descriptor of this process's given as standard output as it is, its
+    // file status flags with it (O_NONBLOCK, say), instead of a capture.
+    int stdout_fd = -1;
     bool close_stdout = false;          // as a shell's >&-
     const char *stderr_path = nullptr;  // e.g. /dev/full instead of a capture
     bool merge_stderr = false;          // standard error onto standard output's file, as 2>&1
@@ -111,6 +114,8 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
         }
         if (io.close_stdout)
             ::close(STDOUT_FILENO);
+        else if (io.stdout_fd >= 0)
+            ::dup2(io.stdout_fd, STDOUT_FILENO);
         else
             ::dup2(io.stdout_path ? ::open(io.stdout_path, O_WRONLY) : ::fileno(out), STDOUT_FILENO);
         if (io.merge_stderr)

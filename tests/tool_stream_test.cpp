@@ -24,6 +24,7 @@
 #include "models.h"
 #include "run_tool.h"
 #include "tool_files.h"
+#include "tool_trace.h"
 
 namespace {
 
@@ -232,28 +233,6 @@ bool read_until(int fd, std::string &text, const std::string &wanted, std::chron
         text.append(buf, static_cast<size_t>(n));
     }
     return true;
-}
-
-// Whether the tool can run under strace(1) here: natively, with strace
-// installed, and without LeakSanitizer, which refuses to run under it.
-bool can_trace() {
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    return false;
-#else
-    return std::string(VEKIMAGER_TOOL_EMULATOR) == "" && ::system("strace -V >/dev/null 2>&1") == 0;
-#endif
-}
-
-// A run of the tool under strace(1): LeakSanitizer, which cannot work under
-// ptrace, is left out of a sanitized tool.
-ToolIo traced() {
-    ToolIo io;
-    io.program = "strace";
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
-#endif
-    return io;
 }
 
 // The sizes of the writes to descriptor 1 in an strace(1) log.

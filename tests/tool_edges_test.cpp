@@ -1,0 +1,710 @@
+// The tool at its edges, driven from outside: write errors in every line
+// form, where a regular standard input is left, one write per item at the
+// edge of the stream's buffer, a file cut short or regrown between two reads
+// through a descriptor the test shares, a terminal that takes nothing, the
+// library's line read back a byte at a time, and address-space limits from
+// where the dynamic loader gives up to where the tool runs.
+#include <gtest/gtest.h>
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/syscall.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "file_crc.h"
+#include "models.h"
+#include "run_tool.h"
+#include "tool_files.h"
+#include "tool_trace.h"
+
+namespace {
+
+constexpr size_t kRead = kReadSize;
+const std::string kCheckLine = "\ncrc is 47933\n";  // the library's line for "123456789"
+
+// N bytes that keep the CRC's register busy (no runs of zeros).
+std::string pattern(size_t n, uint32_t seed) {
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(seed >> 23);
+    }
+    return bytes;
+}
+
+// The lines of one crc item: the library's (unless BRIEF), then the tool's.
+std::string lines_of(const std::string &bytes, const std::string &name, bool brief) {
+    const uint16_t crc = model::crc16_arc(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
+    char text[64];
+    std::snprintf(text, sizeof text, "\ncrc is %u\n", crc);
+    std::string out = brief ? "" : text;
+    std::snprintf(text, sizeof text, "%04x  ", crc);
+    return out + text + name + "\n";
+}
+
+// A run with LIBRARIES (colon-separated) preloaded into the tool; a
+// sanitizer's runtime must then not insist on coming first.
+ToolIo preloaded(const std::string &libraries) {
+    ToolIo io;
+    io.env = {"LD_PRELOAD=" + libraries};
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
+#endif
+    return io;
+}
+
+// A pseudo-terminal pair: the test holds both ends, the slave in raw mode
+// (bytes as written, no carriage returns added).
+struct Terminal {
+    int master = -1, slave = -1;
+    std::string slave_path;
+    Terminal() {
+        master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+        if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0)
+            return;
+        slave_path = ::ptsname(master);
+        slave = ::open(slave_path.c_str(), O_RDWR | O_NOCTTY | O_CLOEXEC);
+        termios raw;
+        if (slave >= 0 && ::tcgetattr(slave, &raw) == 0) {
+            ::cfmakeraw(&raw);
+            ::tcsetattr(slave, TCSANOW, &raw);
+        }
+    }
+    Terminal(const Terminal &) = delete;
+    Terminal &operator=(const Terminal &) = delete;
+    ~Terminal() {
+        if (slave >= 0)
+            ::close(slave);
+        if (master >= 0)
+            ::close(master);
+    }
+    bool ok() const { return slave >= 0; }
+    // What the master reads, until it holds SIZE bytes or a minute passes.
+    std::string read(size_t size) const {
+        std::string text;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        while (text.size() < size) {
+            const auto left =
+                std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+            pollfd p = {master, POLLIN, 0};
+            if (left.count() <= 0 || ::poll(&p, 1, static_cast<int>(left.count())) <= 0)
+                break;
+            char buf[4096];
+            const ssize_t n = ::read(master, buf, sizeof buf);
+            if (n <= 0)
+                break;
+            text.append(buf, static_cast<size_t>(n));
+        }
+        return text;
+    }
+};
+
+// A write error in every line form, on a full device and on a closed
+// standard output: one message with the system's reason, status 1. The
+// NUL-ended lines are held in the buffer to the end of the run, so only
+// the last flush meets the error.
+
+struct LineForm {
+    const char *label;
+    std::vector<std::string> args;
+};
+
+struct BadOutput {
+    const char *label;
+    const char *path;  // null: closed
+    const char *reason;
+};
+
+class WriteErrors : public ::testing::TestWithParam<std::tuple<LineForm, BadOutput>> {};
+
+TEST_P(WriteErrors, OneMessageAndStatus1) {
+    const auto &[form, target] = GetParam();
+    ToolIo io;
+    io.stdout_path = target.path;
+    io.close_stdout = target.path == nullptr;
+    const ToolRun run = run_tool(expand(form.args), io);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, std::string("vekimager-util: write error: ") + target.reason + "\n");
+    EXPECT_EQ(run.status, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    FormsAndTargets, WriteErrors,
+    ::testing::Combine(
+        ::testing::Values(LineForm{"zero", {"crc", "-z", "@/check.bin"}},
+                          LineForm{"zero_two_files", {"crc", "-z", "@/check.bin", "@/x.bin"}},
+                          LineForm{"zero_stdin", {"crc", "--zero", "-"}},
+                          LineForm{"tag", {"crc", "--tag", "@/check.bin"}},
+                          LineForm{"tag_zero", {"crc", "--tag", "-z", "@/check.bin", "@/x.bin"}},
+                          LineForm{"brief", {"crc", "--brief", "@/check.bin"}},
+                          LineForm{"plain", {"crc", "@/check.bin"}}),
+        ::testing::Values(BadOutput{"dev_full", "/dev/full", "No space left on device"},
+                          BadOutput{"closed", nullptr, "Bad file descriptor"})),
+    [](const auto &info) {
+        return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
+    });
+
+// A regular standard input started at an offset: the first "-" reads it
+// from there to its end, a second finds it at its end, and the shared
+// offset is left exactly at the end, so that whatever reads it next loses
+// nothing and reads nothing twice. SIZE is what lies past the offset: below,
+// at and above one read, and many reads.
+
+constexpr off_t kStart = 1000;
+
+class StdinOffset : public ::testing::TestWithParam<size_t> {};
+
+TEST_P(StdinOffset, ReadFromTheOffsetAndLeftAtTheEnd) {
+    const size_t size = GetParam();
+    const std::string before = pattern(static_cast<size_t>(kStart), 1), rest = pattern(size, 2);
+    const off_t end = kStart + static_cast<off_t>(size);
+    for (const bool brief : {false, true}) {
+        SCOPED_TRACE(brief ? "--brief" : "plain");
+        ToolIo io;
+        io.input = before + rest;
+        io.input_offset = kStart;
+        const ToolRun twice = run_tool(brief ? std::vector<std::string>{"crc", "--brief", "-", "-"}
+                                             : std::vector<std::string>{"crc", "-", "-"},
+                                       io);
+        EXPECT_EQ(twice.out, lines_of(rest, "-", brief) + lines_of("", "-", brief));
+        EXPECT_EQ(twice.err, "");
+        EXPECT_EQ(twice.status, 0);
+        EXPECT_EQ(twice.stdin_offset, end);
+        const ToolRun once = run_tool(brief ? std::vector<std::string>{"--brief", "crc", "-"}
+                                            : std::vector<std::string>{"crc", "-"},
+                                      io);
+        EXPECT_EQ(once.out, lines_of(rest, "-", brief));
+        EXPECT_EQ(once.status, 0);
+        EXPECT_EQ(once.stdin_offset, end);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, StdinOffset,
+                         ::testing::Values(0, 1, kRead - 1, kRead, kRead + 1, 5 * kRead + 7),
+                         [](const ::testing::TestParamInfo<size_t> &info) { return std::to_string(info.param); });
+
+// One write per item at the edge of the stream's buffer (4096 bytes on a
+// file here, 1024 on a terminal): an item whose lines come to exactly the
+// buffer goes out in one write; one byte more, and the line that no longer
+// fits after the one before it goes out after it, in a write of its own. A
+// single line longer than the buffer goes out in writes that each end at a
+// line's end or carry a whole buffer.
+//
+// In the words, "{KIND:N}" is an item whose output is N bytes: "crc" crc's
+// plain item (the library's line and the tool's) of a file holding
+// "123456789", "line" crc's --brief line of one, "zero" its -z line, and
+// "size" size's --brief line of a name.
+
+struct WriteEdgeCase {
+    const char *label;
+    bool on_terminal;  // standard output a terminal rather than a file
+    size_t buffer;     // the stream's buffer the case is laid out for
+    std::vector<std::string> words;
+    std::vector<size_t> writes;  // empty: a line longer than the buffer
+};
+
+void PrintTo(const WriteEdgeCase &c, std::ostream *os) { *os << c.label; }
+
+// A path of LENGTH bytes, relative to the folder DIR, to a file holding
+// "123456789" (each name along it short enough for the file system).
+std::string long_path(int dir, size_t length) {
+    std::string path;
+    while (length - path.size() > 250) {
+        path += std::string(249, 'd');
+        ::mkdirat(dir, path.c_str(), 0755);
+        path += '/';
+    }
+    path += std::string(length - path.size(), 'f');
+    const int file = ::openat(dir, path.c_str(), O_CREAT | O_WRONLY | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0 || ::write(file, "123456789", 9) != 9) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+    ::close(file);
+    return path;
+}
+
+// WORD with its "{KIND:N}" made real, its files in the folder DIR: the word
+// the tool gets, and the output it gives for it (the word itself and no
+// output when it is not one).
+std::pair<std::string, std::string> item_of(int dir, const std::string &word) {
+    const size_t colon = word.find(':');
+    if (word.empty() || word.front() != '{' || colon == std::string::npos)
+        return {word, ""};
+    const std::string kind = word.substr(1, colon - 1);
+    const size_t size = std::stoul(word.substr(colon + 1));
+    if (kind == "size") {
+        const std::string name(size - 30, 'n');
+        return {name, "70460  chromatix_parms_type  " + name + "\n"};
+    }
+    if (kind == "crc") {
+        const std::string path = long_path(dir, size - kCheckLine.size() - 7);
+        return {path, kCheckLine + "bb3d  " + path + "\n"};
+    }
+    const std::string path = long_path(dir, size - 7);
+    return {path, "bb3d  " + path + (kind == "zero" ? '\0' : '\n')};
+}
+
+// The sizes of the writes to PATH in an strace(1) log of "-y" form.
+std::vector<size_t> writes_to(const std::string &log, const std::string &path) {
+    std::vector<size_t> sizes;
+    std::ifstream in(log);
+    const std::string call = "<" + path + ">, ";
+    for (std::string line; std::getline(in, line);) {
+        const size_t at = line.rfind("= ");
+        if (line.find("write(") != std::string::npos && line.find(call) != std::string::npos && at != std::string::npos)
+            sizes.push_back(std::stoul(line.substr(at + 2)));
+    }
+    return sizes;
+}
+
+class WriteEdges : public ::testing::TestWithParam<WriteEdgeCase> {};
+
+TEST_P(WriteEdges, OneWritePerItem) {
+    const WriteEdgeCase &c = GetParam();
+    if (!can_trace())
+        GTEST_SKIP() << "needs strace on the host, without a sanitizer";
+    const std::string folder = ToolFiles::write_folder(std::string("edges-") + c.label, {});
+    const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    ASSERT_GE(dir, 0);
+    std::vector<std::string> words;
+    std::string expected;
+    for (const std::string &word : c.words) {
+        const auto [real, out] = item_of(dir, word);
+        words.push_back(real);
+        expected += out;
+    }
+    ::close(dir);
+
+    Terminal terminal;
+    const std::string out_path = c.on_terminal ? terminal.slave_path : folder + "/out";
+    if (c.on_terminal && !terminal.ok())
+        GTEST_SKIP() << "no pseudo-terminal here";
+    if (!c.on_terminal)
+        ToolFiles::write(out_path.substr(ToolFiles::dir.size() + 1), "");
+    struct stat st;
+    ASSERT_EQ(::stat(out_path.c_str(), &st), 0);
+    if (static_cast<size_t>(st.st_blksize) != c.buffer)
+        GTEST_SKIP() << "laid out for a buffer of " << c.buffer << " bytes; this one's is " << st.st_blksize;
+
+    const std::string log = folder + "/writes.log";
+    ToolIo io = traced();
+    io.cwd = folder.c_str();
+    io.stdout_path = out_path.c_str();
+    std::vector<std::string> args = {"-f", "-qq", "-y", "-e", "trace=write", "-e", "signal=none", "-s", "0",
+                                     "-o", log, VEKIMAGER_TOOL_PATH};
+    args.insert(args.end(), words.begin(), words.end());
+    const ToolRun run = run_tool(args, io);
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+    std::string shown;
+    if (c.on_terminal) {
+        shown = terminal.read(expected.size());
+    } else {
+        std::ifstream in(out_path, std::ios::binary);
+        shown.assign(std::istreambuf_iterator<char>(in), {});
+    }
+    EXPECT_EQ(shown, expected);
+
+    const std::vector<size_t> writes = writes_to(log, out_path);
+    if (!c.writes.empty()) {
+        EXPECT_EQ(writes, c.writes);
+        return;
+    }
+    size_t at = 0;
+    for (const size_t n : writes) {
+        at += n;
+        EXPECT_TRUE(n == c.buffer || (at <= expected.size() && (expected[at - 1] == '\n' || expected[at - 1] == '\0')))
+            << "a write of " << n << " bytes ends inside a line, at " << at;
+    }
+    EXPECT_EQ(at, expected.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, WriteEdges,
+    ::testing::Values(
+        WriteEdgeCase{"crc_item_of_a_buffer", false, 4096, {"crc", "{crc:4096}"}, {4096}},
+        WriteEdgeCase{"crc_item_a_byte_over", false, 4096, {"crc", "{crc:4097}"}, {14, 4083}},
+        WriteEdgeCase{"crc_items_of_a_buffer_each", false, 4096, {"crc", "{crc:4096}", "{crc:4096}"}, {4096, 4096}},
+        WriteEdgeCase{"brief_crc_line_of_a_buffer", false, 4096, {"crc", "--brief", "{line:4096}"}, {4096}},
+        WriteEdgeCase{"brief_crc_line_a_byte_over", false, 4096, {"crc", "--brief", "{line:4097}"}, {}},
+        WriteEdgeCase{"brief_size_line_of_a_buffer", false, 4096, {"--brief", "size", "{size:4096}"}, {4096}},
+        WriteEdgeCase{"brief_size_lines_of_a_buffer_each", false, 4096,
+                      {"--brief", "size", "{size:4096}", "{size:4096}"}, {4096, 4096}},
+        WriteEdgeCase{"brief_size_line_a_byte_over", false, 4096, {"--brief", "size", "{size:4097}"}, {}},
+        WriteEdgeCase{"zero_lines_of_a_buffer", false, 4096, {"crc", "-z", "{zero:16}", "{zero:4080}"}, {4096}},
+        WriteEdgeCase{"zero_lines_a_byte_over", false, 4096, {"crc", "-z", "{zero:16}", "{zero:4081}"}, {16, 4081}},
+        WriteEdgeCase{"terminal_crc_item_of_a_buffer", true, 1024, {"crc", "{crc:1024}"}, {1024}},
+        WriteEdgeCase{"terminal_crc_item_a_byte_over", true, 1024, {"crc", "{crc:1025}"}, {14, 1011}},
+        WriteEdgeCase{"terminal_brief_crc_line_of_a_buffer", true, 1024, {"crc", "--brief", "{line:1024}"}, {1024}},
+        WriteEdgeCase{"terminal_zero_lines_of_a_buffer", true, 1024, {"crc", "-z", "{zero:16}", "{zero:1008}"},
+                      {1024}},
+        WriteEdgeCase{"terminal_crc_line_of_1457", true, 1024, {"crc", "{crc:1471}"}, {}},
+        WriteEdgeCase{"terminal_brief_crc_line_of_1457", true, 1024, {"crc", "--brief", "{line:1457}"}, {}}),
+    [](const ::testing::TestParamInfo<WriteEdgeCase> &info) { return std::string(info.param.label); });
+
+// A regular file on standard input, cut short, regrown or its offset
+// moved while the tool reads it, through the descriptor the tool reads (the
+// test holds a duplicate, with the same offset). A preloaded read() stops
+// before and after each read of descriptor 0 and waits for the test to say
+// go, so that each change comes exactly where the case puts it. The rule: a
+// file whose first buffer was filled must, when it has been read to its
+// end, reach where fstat then said it ended (its offset there counting as
+// where it was read to), or, if it does not, still be that long; else it
+// shrank while it was read. A shorter file was read whole.
+
+// What the test does to the file before the tool's read BEFORE (2: once the
+// first read's bytes are in the tool's hands), or with BEFORE 0 as the read
+// that found the end returns; -1 (or 0 bytes) for each step it does not take.
+struct Change {
+    int before;
+    off_t cut;       // ftruncate to this size
+    off_t regrow;    // then ftruncate to this size again
+    size_t append;   // then this many more bytes written past the end (not moving the offset)
+    off_t seek;      // then the shared offset moved here
+};
+
+struct SharedCase {
+    const char *label;
+    size_t size;  // the file's size at the start
+    std::vector<Change> changes;
+    // The bytes the tool read, given the file's first bytes and the bytes
+    // appended; null when the file shrank while it was read.
+    std::string (*read)(const std::string &file, const std::string &appended);
+};
+
+void PrintTo(const SharedCase &c, std::ostream *os) { *os << c.label; }
+
+constexpr size_t kSize = 3 * kRead + 5;
+
+int pidfd_open(pid_t pid) { return static_cast<int>(::syscall(SYS_pidfd_open, pid, 0)); }
+int pidfd_getfd(int pidfd, int fd) { return static_cast<int>(::syscall(SYS_pidfd_getfd, pidfd, fd, 0)); }
+
+// Waits for the tool's next stop at a read of standard input: true with
+// what it reported in REPORT (0 before a read, 1 after it; what the read
+// returned); false when the tool has ended (or after a minute).
+bool next_stop(int told, int pidfd, long long (&report)[2]) {
+    pollfd p[2] = {{told, POLLIN, 0}, {pidfd, POLLIN, 0}};
+    for (;;) {
+        if (::poll(p, 2, 60000) <= 0)
+            return false;
+        if (p[0].revents & POLLIN)
+            return ::read(told, report, sizeof report) == static_cast<ssize_t>(sizeof report);
+        if (p[0].revents || p[1].revents)
+            return false;
+    }
+}
+
+class SharedStdin : public ::testing::TestWithParam<SharedCase> {};
+
+TEST_P(SharedStdin, ChangedWhileRead) {
+    const SharedCase &c = GetParam();
+    const std::string file = pattern(c.size, 5), appended = pattern(3 * kRead, 6);
+    const std::string told_path = ToolFiles::dir + "/told-" + c.label, go_path = ToolFiles::dir + "/go-" + c.label;
+    ASSERT_EQ(::mkfifo(told_path.c_str(), 0600), 0);
+    ASSERT_EQ(::mkfifo(go_path.c_str(), 0600), 0);
+    // Opened so that neither open waits, nor the tool's opens of the other
+    // ends; kept open until the tool has ended.
+    const int told = ::open(told_path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    const int go = ::open(go_path.c_str(), O_RDWR | O_CLOEXEC);
+    ASSERT_GE(told, 0);
+    ASSERT_GE(go, 0);
+
+    ToolIo io = preloaded(VEKIMAGER_STEP_READ_PATH);
+    io.env.push_back("VEKIMAGER_STEP_TOLD=" + told_path);
+    io.env.push_back("VEKIMAGER_STEP_GO=" + go_path);
+    io.input = file;
+    int reads = 0, share_error = 0;
+    size_t added = 0;
+    std::vector<bool> done(c.changes.size(), false);
+    io.while_running = [&](pid_t pid) {
+        const int pidfd = pidfd_open(pid);
+        int fd = -1;
+        bool at_end = false;
+        for (long long report[2]; next_stop(told, pidfd, report);) {
+            if (fd < 0 && (pidfd < 0 || (fd = pidfd_getfd(pidfd, STDIN_FILENO)) < 0)) {
+                share_error = errno;
+                break;
+            }
+            const bool before = report[0] == 0, end_now = !before && report[1] == 0 && !at_end;
+            reads += before;
+            at_end = at_end || end_now;
+            for (size_t i = 0; i < c.changes.size(); ++i) {
+                const Change &change = c.changes[i];
+                if (!(before ? change.before == reads : end_now && change.before == 0))
+                    continue;
+                done[i] = true;
+                if (change.cut >= 0) {
+                    EXPECT_EQ(::ftruncate(fd, change.cut), 0);
+                }
+                if (change.regrow >= 0) {
+                    EXPECT_EQ(::ftruncate(fd, change.regrow), 0);
+                }
+                if (change.append > 0) {
+                    struct stat st;
+                    EXPECT_EQ(::fstat(fd, &st), 0);
+                    EXPECT_EQ(::pwrite(fd, appended.data() + added, change.append, st.st_size),
+                              static_cast<ssize_t>(change.append));
+                    added += change.append;
+                }
+                if (change.seek >= 0) {
+                    EXPECT_EQ(::lseek(fd, change.seek, SEEK_SET), change.seek);
+                }
+            }
+            if (::write(go, "g", 1) != 1)
+                break;
+        }
+        // Whatever is left of the run goes on unstepped.
+        ::close(go);
+        if (fd >= 0)
+            ::close(fd);
+        if (pidfd >= 0)
+            ::close(pidfd);
+    };
+    const ToolRun run = run_tool({"crc", "-"}, io);
+    ::close(told);
+    if (share_error != 0)
+        GTEST_SKIP() << "no duplicate of the tool's descriptor here (pidfd_getfd): " << std::strerror(share_error);
+    if (reads == 0)
+        GTEST_SKIP() << "the tool's reads of standard input do not go through read()";
+    for (size_t i = 0; i < c.changes.size(); ++i)
+        EXPECT_TRUE(done[i]) << "the tool ended before its read " << c.changes[i].before;
+    if (c.read == nullptr) {
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vekimager-util: -: the file shrank while it was read\n");
+        EXPECT_EQ(run.status, 1);
+    } else {
+        EXPECT_EQ(run.out, lines_of(c.read(file, appended.substr(0, added)), "-", false));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+std::string first_read(const std::string &file, const std::string &) { return file.substr(0, kRead); }
+std::string all_of_it(const std::string &file, const std::string &appended) { return file + appended; }
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SharedStdin,
+    ::testing::Values(
+        // Cut below what has been read: shrank, wherever the offset is left
+        // short of where the file ended, one byte short too, and when the
+        // cut comes as the end is found, fewer bytes read than it held.
+        SharedCase{"cut_offset_moved_to_the_new_end", kSize, {{2, 4096, -1, 0, 4096}}, nullptr},
+        SharedCase{"cut_offset_left", kSize, {{2, 4096, -1, 0, -1}}, nullptr},
+        SharedCase{"cut_by_one_byte", kSize, {{3, kSize - 1, -1, 0, -1}}, nullptr},
+        SharedCase{"skipped_ahead_then_cut_as_the_end_is_found", kSize,
+                   {{2, -1, -1, 0, 2 * kRead + 1}, {0, 4096, -1, 0, 4096}}, nullptr},
+        SharedCase{"skipped_ahead_then_cut_and_moved_to_the_start_as_the_end_is_found", kSize,
+                   {{2, -1, -1, 0, 2 * kRead + 1}, {0, 4096, -1, 0, 0}}, nullptr},
+        // As many bytes read as it held when the end is found: read whole.
+        SharedCase{"cut_as_the_end_is_found", kSize, {{0, 4096, -1, 0, 4096}}, all_of_it},
+        // Cut, but the offset moved to where the file ended: read to its end.
+        SharedCase{"cut_offset_moved_to_the_old_end", kSize, {{2, 4096, -1, 0, kSize}}, first_read},
+        // Cut and regrown to its first size: zeros read to its end; or, when
+        // the end was found short and the file is regrown before the check,
+        // what was read before the cut.
+        SharedCase{"cut_and_regrown_to_its_size", kSize, {{2, 4096, kSize, 0, -1}},
+                   [](const std::string &file, const std::string &) {
+                       return file.substr(0, kRead) + std::string(kSize - kRead, '\0');
+                   }},
+        SharedCase{"cut_then_regrown_to_its_size_as_the_end_is_found", kSize,
+                   {{2, 4096, -1, 0, 4096}, {0, -1, kSize, 0, -1}}, first_read},
+        // Only the offset moved: whatever the reads brought.
+        SharedCase{"offset_moved_ahead", kSize, {{2, -1, -1, 0, 2 * kRead + 1}},
+                   [](const std::string &file, const std::string &) {
+                       return file.substr(0, kRead) + file.substr(2 * kRead + 1);
+                   }},
+        SharedCase{"offset_moved_back", kSize, {{2, -1, -1, 0, 0}},
+                   [](const std::string &file, const std::string &) { return file.substr(0, kRead) + file; }},
+        SharedCase{"offset_moved_back_as_the_end_is_found", kSize, {{0, -1, -1, 0, 5}}, all_of_it},
+        // Fewer bytes read than it held, its offset back short of its end,
+        // but still as long as it was: read to its end.
+        SharedCase{"skipped_ahead_then_moved_back_as_the_end_is_found", kSize,
+                   {{2, -1, -1, 0, 2 * kRead + 1}, {0, -1, -1, 0, 5}},
+                   [](const std::string &file, const std::string &) {
+                       return file.substr(0, kRead) + file.substr(2 * kRead + 1);
+                   }},
+        // Grown: read to its new end.
+        SharedCase{"grown", kSize, {{2, -1, -1, 9, -1}}, all_of_it},
+        // As many bytes read as it first held, then cut: read whole.
+        SharedCase{"cut_after_its_size_was_read", kSize, {{2, -1, -1, 0, 0}, {5, 4096, -1, 0, -1}},
+                   [](const std::string &file, const std::string &) {
+                       return file.substr(0, kRead) + file.substr(0, 3 * kRead);
+                   }},
+        SharedCase{"one_buffer_then_cut", kRead, {{2, 10, -1, 0, 10}}, all_of_it},
+        // Shorter than a buffer at the first read: read whole, whatever
+        // becomes of it; unless it grows to fill the buffer, and its size
+        // then is the one it must keep.
+        SharedCase{"short_then_cut", 1000, {{2, 10, -1, 0, 10}}, all_of_it},
+        SharedCase{"short_grown_past_a_buffer_then_cut", 1000,
+                   {{2, -1, -1, 3 * kRead, -1}, {3, 4096, -1, 0, 4096}}, nullptr}),
+    [](const ::testing::TestParamInfo<SharedCase> &info) { return std::string(info.param.label); });
+
+// Help and the version on a terminal that takes nothing: standard output
+// the slave of a pseudo-terminal, non-blocking, filled by the test until it
+// took no more and then stopped (as by ^S), so that the room its reader's
+// side frees later never reaches the tool.
+TEST(ToolEdges, FullNonBlockingTerminal) {
+    Terminal terminal;
+    if (!terminal.ok())
+        GTEST_SKIP() << "no pseudo-terminal here";
+    const int full = ::open(terminal.slave_path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(full, 0);
+    const std::string block(4096, 'f');
+    size_t filled = 0;
+    for (ssize_t n; (n = ::write(full, block.data(), block.size())) > 0;)
+        filled += static_cast<size_t>(n);
+    EXPECT_EQ(errno, EAGAIN);
+    EXPECT_GT(filled, 0u);
+    ASSERT_EQ(::tcflow(full, TCOOFF), 0);
+    for (const std::vector<std::string> &args :
+         {std::vector<std::string>{"--help"}, {"crc", "--help"}, {"--version"}}) {
+        SCOPED_TRACE(args[0] + (args.size() > 1 ? " " + args[1] : ""));
+        ToolIo io;
+        io.stdout_fd = full;
+        const ToolRun run = run_tool(args, io);
+        EXPECT_EQ(run.err, "vekimager-util: write error: Resource temporarily unavailable\n");
+        EXPECT_EQ(run.status, 1);
+    }
+    ::tcflow(full, TCOON);
+    ::close(full);
+}
+
+// The library's time line read back a byte per read (a preloaded read()
+// that brings no more, from any descriptor): the same lines.
+TEST(ToolEdges, TimeLineReadBackAByteAtATime) {
+    struct Row {
+        std::vector<std::string> args;
+        const char *clock;
+        std::string out, err;
+        int status;
+    };
+    const std::vector<Row> rows = {
+        {{"time"}, "1700000000 123456", "gettimeofday return tv_sec 1700000000 tv.tv_usec 123456\n", "", 0},
+        {{"time", "--brief"}, "1700000000 123456", "1700000000.123456\n", "", 0},
+        {{"--brief", "time"}, "-1 999999", "-0.000001\n", "", 0},
+        {{"time"}, "fail", "gettimeofday failed\ngettimeofday return tv_sec 0 tv.tv_usec 0\n",
+         "vekimager-util: time: gettimeofday failed\n", 1},
+    };
+    for (const Row &row : rows) {
+        SCOPED_TRACE(std::string(row.clock) + (row.args.size() > 1 ? " brief" : ""));
+        ToolIo io = preloaded(VEKIMAGER_FAKE_TIME_PATH ":" VEKIMAGER_BYTE_READ_PATH);
+        io.env.push_back(std::string("VEKIMAGER_FAKE_TIME=") + row.clock);
+        const ToolRun run = run_tool(row.args, io);
+        EXPECT_EQ(run.out, row.out);
+        EXPECT_EQ(run.err, row.err);
+        EXPECT_EQ(run.status, row.status);
+    }
+}
+
+// The address-space limit (ulimit -v) swept a page at a time, from where the
+// dynamic loader cannot map the libraries to well past where the command
+// first succeeds. At every limit the run ends in one of: 127 with the
+// loader's message; status 1 with the tool's own messages; the command's
+// full output and status 0; or a SIGSEGV that the loader itself takes (no
+// output at all, and the same limit under LD_DEBUG=files shows the loader
+// never calling an initialiser or handing over to the program). Nothing
+// aborts. Returns the bands of limits when any is wrong, else nothing.
+std::string sweep(const std::vector<std::string> &args) {
+    constexpr rlim_t kKiB = 1024, kPage = 4 * kKiB;
+    const auto run_at = [&](rlim_t limit, const std::vector<std::string> &env = {}) {
+        ToolIo io;
+        io.limits = {{RLIMIT_AS, limit}};
+        io.env = env;
+        return run_tool(args, io);
+    };
+    const ToolRun unlimited = run_tool(args);
+    if (unlimited.status != 0)
+        return "fails with no limit: " + unlimited.err;
+    const auto loader_refused = [](const ToolRun &run) {
+        return run.status == 127 && run.out.empty() &&
+               run.err.find(": error while loading shared libraries: ") != std::string::npos;
+    };
+    // The lowest limit at which it succeeds, to a page.
+    rlim_t low = 1024 * kKiB, high = 256 * 1024 * kKiB;
+    if (run_at(high).status != 0)
+        return "fails under a 256 MiB limit";
+    while (high - low > kPage) {
+        const rlim_t middle = (low + high) / 2 / kPage * kPage;
+        (run_at(middle).status == 0 ? high : low) = middle;
+    }
+    // Down from there to where the loader refuses.
+    rlim_t start = high;
+    while (start > 64 * kKiB && !loader_refused(run_at(start)))
+        start -= 16 * kKiB;
+    if (start <= 64 * kKiB)
+        return "the loader never refuses below " + std::to_string(high / kKiB) + " KiB";
+
+    // Limits in bands of one verdict each, a wrong one marked.
+    std::string bands, last;
+    bool any_wrong = false, last_ok = true;
+    rlim_t band_start = start, limit = start;
+    const auto end_band = [&] {
+        bands += (last_ok ? "  " : "  WRONG ") + std::to_string(band_start / kKiB) + "-" +
+                 std::to_string((limit - kPage) / kKiB) + " KiB: " + last + "\n";
+    };
+    for (; limit <= high + 256 * kKiB; limit += kPage) {
+        const ToolRun run = run_at(limit);
+        std::string verdict;
+        bool ok = true;
+        if (loader_refused(run)) {
+            verdict = "127, the loader's message";
+        } else if (run.status == 0 && run.out == unlimited.out && run.err.empty()) {
+            verdict = "0, the full output";
+        } else if (run.status == 1 && !run.err.empty() && run.err.back() == '\n') {
+            std::istringstream lines(run.err);
+            for (std::string line; std::getline(lines, line);)
+                ok = ok && line.rfind("vekimager-util: ", 0) == 0;
+            verdict = "1, " + run.err.substr(0, run.err.find('\n'));
+        } else if (run.status == 128 + SIGSEGV && run.out.empty() && run.err.empty()) {
+            const ToolRun debug = run_at(limit, {"LD_DEBUG=files"});
+            ok = (debug.status == 128 + SIGSEGV || debug.status == 127) &&
+                 debug.err.find("calling init:") == std::string::npos &&
+                 debug.err.find("transferring control:") == std::string::npos;
+            verdict = ok ? "139, in the loader" : "139, after the loader";
+        } else {
+            ok = false;
+            verdict = std::to_string(run.status) + ", \"" + run.err.substr(0, run.err.find('\n')) + "\"";
+        }
+        if (limit != start && (verdict != last || ok != last_ok)) {
+            end_band();
+            band_start = limit;
+        }
+        last = verdict;
+        last_ok = ok;
+        any_wrong = any_wrong || !ok;
+    }
+    end_band();
+    return any_wrong ? bands : "";
+}
+
+TEST(ToolEdges, AddressSpaceSweepFromTheLoaderUp) {
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    GTEST_SKIP() << "a sanitizer's shadow memory alone exceeds these limits";
+#endif
+    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
+        GTEST_SKIP() << "an emulator takes the limit for itself";
+    for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"}, expand(std::vector<std::string>{"crc", "@/check.bin"})}) {
+        const std::string wrong = sweep(args);
+        EXPECT_TRUE(wrong.empty()) << args[0] << ", limits swept:\n" << wrong;
+    }
+}
+
+}  // namespace
