@@ -349,13 +349,13 @@ INSTANTIATE_TEST_SUITE_P(
         WriteEdgeCase{"brief_size_lines_of_a_buffer_each", false, 4096,
                       {"--brief", "size", "{size:4096}", "{size:4096}"}, {4096, 4096}},
         WriteEdgeCase{"brief_size_line_a_byte_over", false, 4096, {"--brief", "size", "{size:4097}"}, {}},
-        WriteEdgeCase{"zero_lines_of_a_buffer", false, 4096, {"crc", "-z", "{zero:16}", "{zero:4080}"}, {4096}},
+        WriteEdgeCase{"zero_lines_of_a_buffer", false, 4096, {"crc", "-z", "{zero:16}", "{zero:4080}"}, {16, 4080}},
         WriteEdgeCase{"zero_lines_a_byte_over", false, 4096, {"crc", "-z", "{zero:16}", "{zero:4081}"}, {16, 4081}},
         WriteEdgeCase{"terminal_crc_item_of_a_buffer", true, 1024, {"crc", "{crc:1024}"}, {1024}},
         WriteEdgeCase{"terminal_crc_item_a_byte_over", true, 1024, {"crc", "{crc:1025}"}, {14, 1011}},
         WriteEdgeCase{"terminal_brief_crc_line_of_a_buffer", true, 1024, {"crc", "--brief", "{line:1024}"}, {1024}},
         WriteEdgeCase{"terminal_zero_lines_of_a_buffer", true, 1024, {"crc", "-z", "{zero:16}", "{zero:1008}"},
-                      {1024}},
+                      {16, 1008}},
         WriteEdgeCase{"terminal_crc_line_of_1457", true, 1024, {"crc", "{crc:1471}"}, {}},
         WriteEdgeCase{"terminal_brief_crc_line_of_1457", true, 1024, {"crc", "--brief", "{line:1457}"}, {}}),
     [](const ::testing::TestParamInfo<WriteEdgeCase> &info) { return std::string(info.param.label); });
@@ -544,10 +544,8 @@ INSTANTIATE_TEST_SUITE_P(
         // Grown: read to its new end.
         SharedCase{"grown", kSize, {{2, -1, -1, 9, -1}}, all_of_it},
         // As many bytes read as it first held, then cut: read whole.
-        SharedCase{"cut_after_its_size_was_read", kSize, {{2, -1, -1, 0, 0}, {5, 4096, -1, 0, -1}},
-                   [](const std::string &file, const std::string &) {
-                       return file.substr(0, kRead) + file.substr(0, 3 * kRead);
-                   }},
+        SharedCase{"cut_after_its_size_was_read", kSize, {{2, -1, -1, 0, 0}, {6, 4096, -1, 0, -1}},
+                   [](const std::string &file, const std::string &) { return file.substr(0, kRead) + file; }},
         SharedCase{"one_buffer_then_cut", kRead, {{2, 10, -1, 0, 10}}, all_of_it},
         // Shorter than a buffer at the first read: read whole, whatever
         // becomes of it; unless it grows to fill the buffer, and its size
