@@ -93,7 +93,8 @@ std::optional<CheckLine> model(std::string line, UntaggedForm &form) {
         ++j;
         while (j < body.size() && blank(body[j]))
             ++j;
-        const std::string digest = body.substr(j);
+        // sha1sum checks the digest up to the first NUL.
+        const std::string digest = body.substr(j, body.find('\0', j) - j);
         const std::optional<unsigned> crc = four_hex(digest);
         if (!crc || digest.size() != 4)
             return std::nullopt;

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace std::string_literals;
+
 // The files the lists name, in a folder of their own so that the names are
 // short and the same for both programs.
 const std::vector<std::pair<std::string, std::string>> kFiles = {
@@ -36,8 +38,9 @@ std::string content_of(const std::string &name) {
 }
 
 // One list in either form. In TEMPLATE, "{=NAME}" stands for NAME's digest,
-// "{^NAME}" for it in capitals, "{0}" for a digest no file here has, "{T}"
-// for the tagged form's tag.
+// "{^NAME}" for it in capitals, "{0}" for a digest no file here has, "{z}"
+// for that digest with a NUL for its third digit, "{T}" for the tagged
+// form's tag, "{t}" for it with a NUL after its second letter.
 std::string written(const std::string &text, bool sha1) {
     std::string out;
     for (size_t at = 0; at < text.size();) {
@@ -50,8 +53,12 @@ std::string written(const std::string &text, bool sha1) {
         at = end + 1;
         if (token == "T") {
             out += sha1 ? "SHA1" : "CRC16";
+        } else if (token == "t") {
+            out += sha1 ? "SH\0A1"s : "CR\0C16"s;
         } else if (token == "0") {
             out += sha1 ? std::string(40, '0') : "0000";
+        } else if (token == "z") {
+            out += "00\0"s + std::string(sha1 ? 37 : 1, '0');
         } else {
             const std::string bytes = content_of(token.substr(1));
             const auto *data = reinterpret_cast<const uint8_t *>(bytes.data());
@@ -96,7 +103,8 @@ protected:
 
 class CheckVsSha1sum : public PeerFolder, public ::testing::WithParamInterface<PeerCase> {};
 
-ToolRun run_on_lists(const PeerCase &c, bool sha1, const char *locale) {
+// The lists are written to, and both programs run in, FOLDER.
+ToolRun run_on_lists(const PeerCase &c, bool sha1, const char *locale, const std::string &folder = "peer") {
     const std::string prefix = sha1 ? "sha1-" : "crc-";
     std::vector<std::string> args;
     if (!sha1)
@@ -105,7 +113,7 @@ ToolRun run_on_lists(const PeerCase &c, bool sha1, const char *locale) {
     args.insert(args.end(), c.options.begin(), c.options.end());
     for (size_t i = 0; i < c.lists.size(); ++i) {
         const std::string name = prefix + (i < c.names.size() ? c.names[i] : "l" + std::to_string(i + 1));
-        ToolFiles::write("peer/" + name, written(c.lists[i], sha1));
+        ToolFiles::write(folder + "/" + name, written(c.lists[i], sha1));
         args.push_back(name);
     }
     for (const std::string &name : c.missing)
@@ -115,7 +123,7 @@ ToolRun run_on_lists(const PeerCase &c, bool sha1, const char *locale) {
         args.push_back("-");
         io.input = written(c.stdin_list, sha1);
     }
-    const std::string cwd = ToolFiles::dir + "/peer";
+    const std::string cwd = ToolFiles::dir + "/" + folder;
     io.cwd = cwd.c_str();
     io.env = {std::string("LC_ALL=") + locale};
     if (sha1)
@@ -128,10 +136,11 @@ ToolRun run_on_lists(const PeerCase &c, bool sha1, const char *locale) {
 }
 
 // The tool's run of C beside sha1sum's run of PEER, in LOCALE.
-void expect_same(const PeerCase &c, const PeerCase &peer_case, const char *locale) {
-    ToolRun peer = run_on_lists(peer_case, true, locale);
+void expect_same(const PeerCase &c, const PeerCase &peer_case, const char *locale,
+                 const std::string &folder = "peer") {
+    ToolRun peer = run_on_lists(peer_case, true, locale, folder);
     ASSERT_NE(peer.status, 127) << "sha1sum could not be run";
-    const ToolRun tool = run_on_lists(c, false, locale);
+    const ToolRun tool = run_on_lists(c, false, locale, folder);
     replace_all(peer.err, "sha1sum: ", "vekimager-util: ");
     replace_all(peer.err, "SHA1 checksum line", "CRC checksum line");
     EXPECT_EQ(tool.out, peer.out) << locale;
@@ -178,6 +187,27 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"form_across_lists", {"{=f}  f\n", "{=g} g\n{=g}  g\n"}, {"-w"}},
         PeerCase{"form_from_a_refused_line", {"\\{=g} g\\t\n{= f}  f\n"}, {"-w"}},
         PeerCase{"short_names", {"{0}  \n{0} *\n{0}\t \n{=f}  f\n"}, {}},
+        // NUL bytes: right after the tagged form's digest the line ends
+        // there; anywhere else but in a comment or a name sha1sum refuses
+        // the line too (names: NulInANameIsRefused).
+        PeerCase{"nul_after_tagged_digest", {"{T} (f) = {=f}\0\n"s}, {}},
+        PeerCase{"nul_after_tagged_digest_at_the_end", {"{T} (f) = {=f}\0"s}, {}},
+        PeerCase{"nul_after_tagged_digest_forms",
+                 {"{T}(g)={^g}\0tail (x = y\n \t{T} (f) \t= {=f}\0 \0\0\n{T} (g) = {=g}\0\r\n"
+                  "\\{T} (line\\nfeed) = {=line\nfeed}\0\\t\n{T} (a) = b) = {=a) = b}\0\n"s},
+                 {"--strict"}},
+        PeerCase{"nul_after_tagged_digest_changed", {"{=f}  f\n{T} (g) = {0}\0\n"s}, {}},
+        PeerCase{"nul_after_tagged_digest_keeps_the_form", {"{T} (f) = {=f}\0\n{=g} g\n{= f}  f\n"s}, {}},
+        PeerCase{"nul_refused_untagged",
+                 {"\0{=f}  f\n \0\t{=f}  f\n\0\\{=f}  f\n\\\0{=f}  f\n{z}  f\n{z} f\n\\{z}  f\n{=f}\0 f\n"
+                  "{=f}\0f\n{=f}\0\n\\{=f}  f\0\n\\{=f}  \0f\n\\{=f} *f\0g\n\0\n\0\r\n\0#\n#\0 note\n{=f}  f\n"s},
+                 {"-w"}},
+        PeerCase{"nul_refused_tagged",
+                 {"{t} (f) = {=f}\n{T}\0 (f) = {=f}\n{T} \0(f) = {=f}\n{T} (f)\0 = {=f}\n{T} (f) \0= {=f}\n"
+                  "{T} (f) =\0 {=f}\n{T} (f) = \0{=f}\n{T} (f) = {z}\n{T} (f) = {=f} \0\n{T} (f) = {=f}\r\0\n"
+                  "{T} (f) = {=f}\0)\n\\{T} (f\0) = {=f}\n\\{T} (f\\t) = {=f}\0\n\\{T} (\0) = {=f}\n{=f}  f\n"s},
+                 {"-w"}},
+        PeerCase{"nul_in_escaped_names_takes_the_form", {"\\{=f}  f\0\n{=g} g\n"s, "\\{=f} f\0\n{= f}  f\n"s}, {"-w"}},
         // Warnings and what ends the check.
         PeerCase{"mixed_with_warn", {"{=f}  f\nnot a line\n\n# note\n{0}  g\n{=f}  nope\n"}, {"-w"}},
         PeerCase{"quiet", {"{=f}  f\n{0}  g\n"}, {"--quiet"}},
@@ -221,24 +251,80 @@ TEST_F(PeerFolder, BinaryAndTextAreIgnoredInCheckMode) {
     }
 }
 
+// A name holding a NUL byte, which no file can have, where sha1sum opens
+// the name's part before the NUL (or ""): the tool refuses the line on
+// purpose, and reads it as sha1sum reads the same line escaped, which its
+// unescaping refuses once the line's form is taken. Each line beside one
+// that shows the form it left.
+TEST_F(PeerFolder, NulInANameIsRefused) {
+    struct NulName {
+        std::string list;         // read by both
+        std::string peer;         // read by sha1sum for the tool's run of LIST
+        std::string sha1sum_out;  // what sha1sum prints for LIST
+    };
+    const NulName cases[] = {
+        {"{=f}  f\0\n{=g} g\n"s, "\\{=f}  f\0\n{=g} g\n"s, "f: OK\n"},
+        {"{=f}  f\0g\n{=g}  g\n"s, "\\{=f}  f\0g\n{=g}  g\n"s, "f: OK\ng: OK\n"},
+        {"{=f}  \0f\n{=g}  g\n"s, "\\{=f}  \0f\n{=g}  g\n"s, ": FAILED open or read\ng: OK\n"},
+        {"{=f}  \0\n{=g} g\n"s, "\\{=f}  \0\n{=g} g\n"s, ": FAILED open or read\n"},
+        {"{=f} *\0f\n{=g} g\n"s, "\\{=f} *\0f\n{=g} g\n"s, ": FAILED open or read\n"},
+        {"{=f} *f\0\n{=g} g\n"s, "\\{=f} *f\0\n{=g} g\n"s, "f: OK\n"},
+        {"{=f} \0 f\n{= f}  f\n"s, "\\{=f} \0 f\n{= f}  f\n"s, ": FAILED open or read\n f: OK\n"},
+        {"{=f} \0f\n{= f}  f\n"s, "\\{=f} \0f\n{= f}  f\n"s, ": FAILED open or read\n f: OK\n"},
+        {"{=f} \0\n{= f}  f\n"s, "\\{=f} \0\n{= f}  f\n"s, ": FAILED open or read\n f: OK\n"},
+        {"{=f} f\0\n{= f}  f\n"s, "\\{=f} f\0\n{= f}  f\n"s, "f: OK\n f: OK\n"},
+        {"{=f}\tf\0g\n{= f}  f\n"s, "\\{=f}\tf\0g\n{= f}  f\n"s, "f: OK\n f: OK\n"},
+        {" \t{=f}  f\0\n"s, " \t\\{=f}  f\0\n"s, "f: OK\n"},
+        {"{=f}  f\0\r\n"s, "\\{=f}  f\0\r\n"s, "f: OK\n"},
+        {"{=f}  f\r\0\n"s, "\\{=f}  f\r\0\n"s, "f\r: FAILED open or read\n"},
+        {"{T} (f\0) = {=f}\n"s, "\\{T} (f\0) = {=f}\n"s, "f: OK\n"},
+        {"{T} (f\0g) = {=f}\n{=g} g\n"s, "\\{T} (f\0g) = {=f}\n{=g} g\n"s, "f: OK\ng: OK\n"},
+        {"{T}(\0f)={=f}\n"s, "\\{T}(\0f)={=f}\n"s, ": FAILED open or read\n"},
+        {"{T} (\0) = {=f}\n"s, "\\{T} (\0) = {=f}\n"s, ": FAILED open or read\n"},
+        // A ')' after the NUL that follows the digest ends the name past it.
+        {"{T} (f) = {=f}\0) = {=f}\n"s, "\\{T} (f) = {=f}\0) = {=f}\n"s, "f) = {=f}: FAILED open or read\n"},
+    };
+    for (const NulName &c : cases) {
+        const PeerCase list{"list", {c.list}, {"-w"}};
+        const ToolRun sha1sum = run_on_lists(list, true, "C");
+        ASSERT_NE(sha1sum.status, 127) << "sha1sum could not be run";
+        EXPECT_EQ(sha1sum.out, written(c.sha1sum_out, true)) << c.list;
+        for (const char *locale : kLocales)
+            expect_same(list, PeerCase{"peer", {c.peer}, {"-w"}}, locale);
+    }
+}
+
 // A list with one good line and one changed file, in each line form (the
 // good line in a form the run then still takes): the changed file is named
 // FAILED and the list fails.
 TEST_F(PeerFolder, ChangedFileFailsInEveryForm) {
-    const std::pair<const char *, const char *> lists[] = {
+    const std::pair<std::string, std::string> lists[] = {
         {"{=f}  f", "{0}  g"},          {"{=f}  f", "{0} *g"},     {"{=f}  f", " \t{0}  g"},
         {"{=f}  f", "{0}\t*g"},         {"{=f} f", "{0} g"},        {"{=f} f", "{0}\tg"},
         {"{=f}  f", "{T} (g) = {0}"},   {"{=f}  f", "{T}(g)= {0}"}, {"{=f}  f", "\\{0}  g"},
-        {"{=f}  f", "{0}  g\r"}};
+        {"{=f}  f", "{0}  g\r"},        {"{=f}  f", "{T} (g) = {0}\0"s}, {"{=f} f", "\\{T}(g)={0}\0tail\r"s}};
     const std::string cwd = folder();
     for (const auto &[good, changed] : lists) {
         ToolIo io;
-        io.input = written(std::string(good) + "\n" + changed + "\n", false);
+        io.input = written(good + "\n" + changed + "\n", false);
         io.cwd = cwd.c_str();
         const ToolRun run = run_tool({"crc", "-c"}, io);
         EXPECT_EQ(run.out, "f: OK\ng: FAILED\n") << changed;
         EXPECT_EQ(run.status, 1) << changed;
     }
+}
+
+// A tagged line with a NUL after its CRC, for a file changed since, beside a
+// good line: the file is FAILED and the list fails, as in sha1sum.
+TEST_F(PeerFolder, ChangedFileFailsAfterATaggedLineWithANul) {
+    ToolFiles::write_folder("changed", {{"f", "hello, changed"}, {"g", "world"}});
+    const PeerCase c{"changed", {"{=g}  g\n{T} (f) = {=f}\0\n"s}, {}};
+    const ToolRun run = run_on_lists(c, false, "C", "changed");
+    EXPECT_EQ(run.out, "g: OK\nf: FAILED\n");
+    EXPECT_EQ(run.err, "vekimager-util: WARNING: 1 computed checksum did NOT match\n");
+    EXPECT_EQ(run.status, 1);
+    for (const char *locale : kLocales)
+        expect_same(c, c, locale, "changed");
 }
 
 }  // namespace

@@ -183,13 +183,77 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"\\bb3d  end\\", kBad, "", kNone, kTwo},
         LineCase{"\\", kBad, "", kNone, kNone},
         LineCase{"bb3d  name\0tail"s, kBad, "", kNone, kTwo},
-        LineCase{"\\bb3d  a\rb", kBad, "", kNone, kTwo}),
+        LineCase{"\\bb3d  a\rb", kBad, "", kNone, kTwo},
+        // A NUL right after the tagged digits ends the line, unless a ')'
+        // after it takes the name past it.
+        LineCase{"CRC16 (f) = bb3d\0"s, 0xbb3d, "f", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d\0tail (x = y"s, 0xbb3d, "f", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d\0 \0\0"s, 0xbb3d, "f", kOne, kOne},
+        LineCase{"CRC16 (f) = bb3d\0\r"s, 0xbb3d, "f", kTwo, kTwo},
+        LineCase{"CRC16(f)=BB3D\0"s, 0xbb3d, "f", kNone, kNone},
+        LineCase{" \tCRC16 (f) \t=\t bb3d\0"s, 0xbb3d, "f", kNone, kNone},
+        LineCase{"\\CRC16 (a\\nb) = bb3d\0\\t"s, 0xbb3d, "a\nb", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d\0)"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d\0) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"\\CRC16 (f) = bb3d\0) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d \0"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3d\r\0"s, kBad, "", kNone, kNone},
+        LineCase{"\\CRC16 (f\\t) = bb3d\0"s, kBad, "", kNone, kNone},
+        // A NUL anywhere else in the tagged form; in an unescaped name it is
+        // refused where sha1sum opens the name's part before it.
+        LineCase{"CR\0C16 (f) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16\0 (f) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 \0(f) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (\0f) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f\0g) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f\0) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (\0) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"\\CRC16 (f\0) = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f)\0 = bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) \0= bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) =\0 bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = \0bb3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb\0" "3d"s, kBad, "", kNone, kNone},
+        LineCase{"CRC16 (f) = bb3\0"s, kBad, "", kNone, kNone},
+        // A NUL in the untagged forms: ahead of the digits, in them, for a
+        // blank, or in the name, refused as in the tagged form once the
+        // form is taken.
+        LineCase{"\0bb3d  f"s, kBad, "", kNone, kNone},
+        LineCase{" \0\tbb3d  f"s, kBad, "", kNone, kNone},
+        LineCase{"\0\\bb3d  f"s, kBad, "", kNone, kNone},
+        LineCase{"\\\0bb3d  f"s, kBad, "", kNone, kNone},
+        LineCase{"bb\0" "3d  f"s, kBad, "", kNone, kNone},
+        LineCase{"bb3\0 f"s, kBad, "", kNone, kNone},
+        LineCase{"bb3d\0 f"s, kBad, "", kNone, kNone},
+        LineCase{"bb3d\0f"s, kBad, "", kTwo, kTwo},
+        LineCase{"bb3d \0 f"s, kBad, "", kNone, kOne},
+        LineCase{"bb3d \0f"s, kBad, "", kNone, kOne},
+        LineCase{"bb3d \0"s, kBad, "", kNone, kOne},
+        LineCase{"bb3d\t\0"s, kBad, "", kNone, kOne},
+        LineCase{"bb3d  \0f"s, kBad, "", kNone, kTwo},
+        LineCase{"bb3d  \0"s, kBad, "", kNone, kTwo},
+        LineCase{"bb3d *\0f"s, kBad, "", kNone, kTwo},
+        LineCase{"bb3d  \0f"s, kBad, "", kOne, kOne},
+        LineCase{"bb3d  f\0"s, kBad, "", kNone, kTwo},
+        LineCase{"bb3d *f\0"s, kBad, "", kNone, kTwo},
+        LineCase{"bb3d f\0"s, kBad, "", kNone, kOne},
+        LineCase{"bb3d\tf\0"s, kBad, "", kNone, kOne},
+        LineCase{"bb3d  f\0\r"s, kBad, "", kNone, kTwo},
+        LineCase{"bb3d  f\r\0"s, kBad, "", kNone, kTwo},
+        LineCase{"bb3d f\0g"s, kBad, "", kOne, kOne},
+        LineCase{"\\bb3d  f\0"s, kBad, "", kNone, kTwo},
+        LineCase{"\\bb3d  \0f"s, kBad, "", kNone, kTwo},
+        LineCase{"\\bb3d f\0"s, kBad, "", kNone, kOne},
+        LineCase{"\\bb\0" "3d  f"s, kBad, "", kNone, kNone},
+        LineCase{"\0"s, kBad, "", kNone, kNone},
+        LineCase{"\0\r"s, kBad, "", kNone, kNone},
+        LineCase{"\0#"s, kBad, "", kNone, kNone}),
     param_name<LineCase>);
 
 TEST(IgnoredLine, CommentsAndEmptyLines) {
-    for (const char *skipped : {"", "\r", "#", "# bb3d  f", "#bb3d  f\r"})
+    for (const std::string &skipped : {""s, "\r"s, "#"s, "# bb3d  f"s, "#bb3d  f\r"s, "#\0"s, "#\0\r"s})
         EXPECT_TRUE(is_ignored_line(skipped)) << skipped;
-    for (const char *read : {" ", "\t", "\r\r", " #", "\\#", "bb3d  #"})
+    for (const std::string &read : {" "s, "\t"s, "\r\r"s, " #"s, "\\#"s, "bb3d  #"s, "\0"s, "\0#"s, "\0\r"s})
         EXPECT_FALSE(is_ignored_line(read)) << read;
 }
 

@@ -49,7 +49,9 @@ std::optional<CheckLine> entry(uint16_t crc, std::string_view field, bool escape
     return CheckLine{crc, std::move(*name)};
 }
 
-// What follows "CRC16 (": NAME, ')', blanks, '=', blanks, the digits.
+// What follows "CRC16 (": NAME, ')', blanks, '=', blanks, the digits, then
+// the line's end or a NUL and anything, as sha1sum's digest check stops at a
+// NUL. A ')' after that NUL ends NAME past it, and entry() refuses NAME.
 std::optional<CheckLine> tagged(std::string_view rest, bool escaped) {
     const size_t close = rest.rfind(')');
     if (close == std::string_view::npos)
@@ -61,7 +63,7 @@ std::optional<CheckLine> tagged(std::string_view rest, bool escaped) {
     digest.remove_prefix(1);
     skip_blanks(digest);
     const std::optional<uint16_t> crc = crc_digits(digest);
-    if (!crc || digest.size() != kDigits)
+    if (!crc || (digest.size() > kDigits && digest[kDigits] != '\0'))
         return std::nullopt;
     return entry(*crc, rest.substr(0, close), escaped);
 }

@@ -7,6 +7,12 @@
 //                                    "=", the blank before "(" optional
 // Blanks are spaces or tabs. A leading backslash means the name is escaped
 // (see escape_name.h). In the tagged form NAME runs to the line's last ')'.
+// NUL bytes: one right after the tagged form's digits ends the line, as in
+// sha1sum, unless a ')' follows it (the name then runs past it). Anywhere
+// else but in a comment a NUL makes the line improperly formatted: sha1sum
+// refuses it too in the digits, the tag, the blanks, around '(', ')' and '='
+// and in an escaped name; an unescaped name holding one (at its end too) is
+// refused on purpose, as sha1sum would open the name's part before it, or "".
 #ifndef VEKIMAGER_TOOLS_TEXT_CHECK_LINE_H
 #define VEKIMAGER_TOOLS_TEXT_CHECK_LINE_H
 
@@ -34,8 +40,8 @@ bool is_ignored_line(std::string_view line);
 // The line's CRC and name; nothing when it is improperly formatted. FORM is
 // updated as sha1sum updates its own, also for some lines that are then
 // refused. Refused where sha1sum would open another file than the line
-// names: a name holding a NUL byte, an escaped name holding a raw carriage
-// return. Reads only LINE's bytes.
+// names: a name holding a NUL byte (see above), an escaped name holding a
+// raw carriage return. Reads only LINE's bytes.
 std::optional<CheckLine> parse_check_line(std::string_view line, UntaggedForm &form);
 
 #endif
