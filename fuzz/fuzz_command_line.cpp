@@ -1,7 +1,7 @@
 // Arbitrary words as the tool's command line (the first byte: bit 0 sets
 // POSIXLY_CORRECT; then words split at NUL bytes). Reading gives help, the
 // version, a usage error of the one form (the message, one line with no
-// control byte, then the usage that help shows), or a
+// control byte, then where to find help), or a
 // command that, written back as words and read again in either mode, is the
 // same command. Reading the same words twice gives the same value: nothing
 // of getopt_long's state is left over from one reading to the next.
@@ -93,18 +93,11 @@ bool has_control_byte(std::string_view text, bool line_feeds_too) {
     return false;
 }
 
-// The usage lines in the help of CONTEXT: from its second line to the blank one.
-std::string usage_in_help(const std::optional<Subcommand> &context) {
-    const std::string help = help_text(context);
-    const size_t start = help.find('\n') + 1;
-    return help.substr(start, help.find("\n\n") + 1 - start);
-}
-
 void check_usage_error(const UsageError &error) {
-    std::string where = "vekimager-util: ";
-    if (error.in)
-        where += command_words(Command{*error.in, 0, {}})[1] + ": ";
-    const std::string want = where + error.message + "\n" + usage_in_help(error.in);
+    const std::string sub = error.subcommand ? command_words(Command{*error.subcommand, 0, {}})[1] : "";
+    const std::string want = "vekimager-util: " + (sub.empty() ? "" : sub + ": ") + error.message +
+                             "\nTry 'vekimager-util " + (sub.empty() ? "" : sub + " ") +
+                             "--help' for more information.\n";
     const std::string text = usage_error_text(error);
     if (text != want)
         report_mismatch("a usage error's form", want, text);
@@ -117,8 +110,13 @@ void check_help(const std::string &text) {
     const size_t first = text.find('\n');
     if (first == std::string::npos ||
         text.compare(first + 1, 22, "usage: vekimager-util ") != 0 || text.find("\nOptions:\n") == std::string::npos ||
-        has_control_byte(text, false))
-        report_mismatch("help: a description line, usage lines and options", "", text);
+        has_control_byte(text, false) || [&] {
+            for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+                if (end - at > 80)
+                    return true;
+            return false;
+        }())
+        report_mismatch("help: a description line, usage lines and options, within 80 columns", "", text);
 }
 
 }  // namespace

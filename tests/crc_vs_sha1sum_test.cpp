@@ -158,7 +158,7 @@ TEST_F(CrcVsSha1sum, RefusesWhatSha1sumRefuses) {
         io.program = nullptr;
         const ToolRun tool = run_tool(args, io);
         EXPECT_EQ(tool.out, "") << options[0];
-        EXPECT_EQ(tool.err, "vekimager-util: crc: " + message + "\n" + kCrcUsage) << options[0];
+        EXPECT_EQ(tool.err, "vekimager-util: crc: " + message + "\n" + kCrcTry) << options[0];
         EXPECT_EQ(tool.status, 2) << options[0];
     }
 }

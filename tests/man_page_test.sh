@@ -125,7 +125,7 @@ compare_with_help() {
         on && /^\.TP/ { tag = 1 }' | paste -sd ' ')
     for sub in '' size crc time hash; do
         # shellcheck disable=SC2086
-        footer=$("$tool" $sub --help | tail -n 1)
+        footer=$("$tool" $sub --help | sed -n '/^Exit status: /,$p' | paste -sd ' ')
         statuses=$(printf '%s\n' "$footer" | sed -n 's/^Exit status: //p' | grep -oE '(^|, )[0-9]+ ' | tr -dc '0-9\n' | paste -sd ' ')
         [ -n "$statuses" ] && [ "$statuses" = "$page_statuses" ] ||
             echo "FAIL: ${sub:-the tool}'s help ends with \"$footer\", not the statuses $page_statuses"

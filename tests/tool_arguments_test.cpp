@@ -27,8 +27,8 @@ const std::string kSizeHelp =
     "      --brief  One line of the tool's own per item, none of the library's\n"
     "  -h, --help   Print this help and exit\n"
     "\n"
-    "Exit status: 0 when every item succeeded, 1 when any failed or output could not be written, 2 for a "
-    "usage error.\n";
+    "Exit status: 0 when every item succeeded, 1 when any failed or output could not\n"
+    "be written, 2 for a usage error.\n";
 
 class ToolArguments : public ::testing::TestWithParam<ToolCase> {};
 
@@ -47,27 +47,27 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"status_after_quiet_wins", {"crc", "-c", "--qu", "--stat"}, "0000  @/check.bin\n", "", "", 1},
         ToolCase{"version", {"--vers"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0},
         ToolCase{"value_names_the_whole_option", {"size", "--br=0", "cpp"}, "", "",
-                 "vekimager-util: size: option \"--brief\" takes no value\n" + kSizeUsage, 2},
+                 "vekimager-util: size: option \"--brief\" takes no value\n" + kSizeTry, 2},
         ToolCase{"ambiguous", {"crc", "-c", "--st", "-"}, "", "",
-                 "vekimager-util: crc: option \"--st\" is ambiguous (--status, --strict)\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--st\" is ambiguous (--status, --strict)\n" + kCrcTry, 2},
         ToolCase{"ambiguous_with_a_value", {"crc", "--s=1"}, "", "",
-                 "vekimager-util: crc: option \"--s=1\" is ambiguous (--status, --strict)\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--s=1\" is ambiguous (--status, --strict)\n" + kCrcTry, 2},
         ToolCase{"check_only_option_named_in_full", {"crc", "--qui"}, "", "",
-                 "vekimager-util: crc: the --quiet option is meaningful only with --check\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --quiet option is meaningful only with --check\n" + kCrcTry, 2},
         ToolCase{"another_subcommands_option", {"size", "--che", "cpp"}, "", "",
-                 "vekimager-util: size: unknown option \"--che\"\n" + kSizeUsage, 2},
-        ToolCase{"no_name_at_all", {"crc", "--=x"}, "", "", "vekimager-util: crc: unknown option \"--=x\"\n" + kCrcUsage,
+                 "vekimager-util: size: unknown option \"--che\"\n" + kSizeTry, 2},
+        ToolCase{"no_name_at_all", {"crc", "--=x"}, "", "", "vekimager-util: crc: unknown option \"--=x\"\n" + kCrcTry,
                  2},
         ToolCase{"longer_than_the_name", {"size", "--briefs", "cpp"}, "", "",
-                 "vekimager-util: size: unknown option \"--briefs\"\n" + kSizeUsage, 2},
+                 "vekimager-util: size: unknown option \"--briefs\"\n" + kSizeTry, 2},
         // crc's --binary, --text, --tag and --zero beside --brief and --check.
         ToolCase{"tag_and_zero", {"crc", "--ta", "--z", "@/x.bin"}, "", "CRC16 (@/x.bin) = 2200\0"s,
                  "", 0},
         ToolCase{"binary_and_brief", {"crc", "--bi", "--br", "@/x.bin"}, "", "2200 *@/x.bin\n", "", 0},
         ToolCase{"tag_or_text", {"crc", "--t", "@/x.bin"}, "", "",
-                 "vekimager-util: crc: option \"--t\" is ambiguous (--text, --tag)\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--t\" is ambiguous (--text, --tag)\n" + kCrcTry, 2},
         ToolCase{"binary_or_brief", {"crc", "--b", "@/x.bin"}, "", "",
-                 "vekimager-util: crc: option \"--b\" is ambiguous (--binary, --brief)\n" + kCrcUsage, 2}),
+                 "vekimager-util: crc: option \"--b\" is ambiguous (--binary, --brief)\n" + kCrcTry, 2}),
     case_name);
 
 // Items and options mixed after the subcommand keep the items' order; the
@@ -84,21 +84,19 @@ INSTANTIATE_TEST_SUITE_P(
                  kHash5 + "  5\n" + kHashMinus1 + "  -1\n" + kHash7 + "  7\n", "", 0},
         ToolCase{"negative_numbers_among_options", {"hash", "-1", "--brief", "-7x", "5"}, "",
                  kHashMinus1 + "  -1\n" + kHash5 + "  5\n", "vekimager-util: \"-7x\": not a decimal number\n", 1},
-        ToolCase{"digit_after_a_letter_is_an_option", {"hash", "-h1"}, "", "",
-                 "vekimager-util: hash: unknown option \"-1\"\n" + kHashUsage, 2},
         ToolCase{"help_in_a_group_after_a_number", {"hash", "-1h"}, "", "",
                  "vekimager-util: \"-1h\": not a decimal number\n", 1},
         ToolCase{"first_and_last_digit_start_a_number", {"hash", "-0x", "-9x"}, "", "",
                  "vekimager-util: \"-0x\": not a decimal number\nvekimager-util: \"-9x\": not a decimal number\n", 1},
         // -DIGITS is a number for hash only: elsewhere a digit is an option letter.
-        ToolCase{"digit_in_crc", {"crc", "-1"}, "", "", "vekimager-util: crc: unknown option \"-1\"\n" + kCrcUsage, 2},
-        ToolCase{"digit_in_time", {"time", "-5"}, "", "", "vekimager-util: time: unknown option \"-5\"\n" + kTimeUsage,
+        ToolCase{"digit_in_crc", {"crc", "-1"}, "", "", "vekimager-util: crc: unknown option \"-1\"\n" + kCrcTry, 2},
+        ToolCase{"digit_in_time", {"time", "-5"}, "", "", "vekimager-util: time: unknown option \"-5\"\n" + kTimeTry,
                  2},
-        ToolCase{"digit_before_hash", {"-1", "hash", "5"}, "", "", "vekimager-util: unknown option \"-1\"\n" + kUsage,
+        ToolCase{"digit_before_hash", {"-1", "hash", "5"}, "", "", "vekimager-util: unknown option \"-1\"\n" + kTry,
                  2},
         // "=" takes a value from the letter before it; with none it is a letter.
         ToolCase{"equals_sign_as_the_first_letter", {"size", "-=", "cpp"}, "", "",
-                 "vekimager-util: size: unknown option \"-=\"\n" + kSizeUsage, 2}),
+                 "vekimager-util: size: unknown option \"-=\"\n" + kSizeTry, 2}),
     case_name);
 
 // --help and --version end the reading once their own loop is read without
@@ -106,8 +104,6 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Ending, ToolArguments,
     ::testing::Values(
-        ToolCase{"a_problem_in_the_same_loop_wins", {"size", "--help", "--frob"}, "", "",
-                 "vekimager-util: size: unknown option \"--frob\"\n" + kSizeUsage, 2},
         ToolCase{"subcommand_help_with_no_name", {"size", "-h"}, "", kSizeHelp, "", 0},
         ToolCase{"subcommand_help_after_an_item", {"size", "cpp", "--he"}, "", kSizeHelp, "", 0},
         ToolCase{"version_first", {"--version", "--help"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0},

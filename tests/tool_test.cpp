@@ -121,7 +121,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\n", 10),
                  "", "vekimager-util: a\\x00\\x1f ~\\x7f\x80\\\\\\r: name holds a NUL byte\n", 1},
         ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
-                 "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kUsage, 2}),
+                 "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kTry, 2}),
     case_name);
 
 // crc's other line forms, as sha1sum's options choose them: -b marks the
@@ -190,73 +190,72 @@ INSTANTIATE_TEST_SUITE_P(
 INSTANTIATE_TEST_SUITE_P(
     Usage, ToolTest,
     ::testing::Values(
-        ToolCase{"no_subcommand", {}, "", "", "vekimager-util: missing subcommand\n" + kUsage, 2},
-        ToolCase{"brief_alone", {"--brief"}, "", "", "vekimager-util: missing subcommand\n" + kUsage, 2},
+        ToolCase{"no_subcommand", {}, "", "", "vekimager-util: missing subcommand\n" + kTry, 2},
+        ToolCase{"brief_alone", {"--brief"}, "", "", "vekimager-util: missing subcommand\n" + kTry, 2},
         ToolCase{"unknown_subcommand", {"checksum", "x"}, "", "",
-                 "vekimager-util: unknown subcommand \"checksum\"\n" + kUsage, 2},
+                 "vekimager-util: unknown subcommand \"checksum\"\n" + kTry, 2},
         ToolCase{"unknown_top_option", {"--frobnicate"}, "", "",
-                 "vekimager-util: unknown option \"--frobnicate\"\n" + kUsage, 2},
+                 "vekimager-util: unknown option \"--frobnicate\"\n" + kTry, 2},
         // Before the subcommand, even an option of the subcommand's is the tool's.
         ToolCase{"subcommand_option_before_it", {"-c", "crc", "@/check.bin"}, "", "",
-                 "vekimager-util: unknown option \"-c\"\n" + kUsage, 2},
+                 "vekimager-util: unknown option \"-c\"\n" + kTry, 2},
         ToolCase{"unknown_option_before_subcommand", {"--frobnicate", "size", "a"}, "", "",
-                 "vekimager-util: unknown option \"--frobnicate\"\n" + kUsage, 2},
+                 "vekimager-util: unknown option \"--frobnicate\"\n" + kTry, 2},
         ToolCase{"size_unknown_option", {"size", "-x"}, "", "",
-                 "vekimager-util: size: unknown option \"-x\"\n" + kSizeUsage, 2},
+                 "vekimager-util: size: unknown option \"-x\"\n" + kSizeTry, 2},
         // An unknown letter in a group of short flags is named alone, wherever
         // it stands, and help in the same group does not hide it.
-        ToolCase{"unknown_letter_after_help", {"-hx"}, "", "", "vekimager-util: unknown option \"-x\"\n" + kUsage, 2},
         ToolCase{"unknown_letter_before_help", {"size", "-xh", "a"}, "", "",
-                 "vekimager-util: size: unknown option \"-x\"\n" + kSizeUsage, 2},
+                 "vekimager-util: size: unknown option \"-x\"\n" + kSizeTry, 2},
         ToolCase{"unknown_letter_before_check", {"crc", "-xc", "l"}, "", "",
-                 "vekimager-util: crc: unknown option \"-x\"\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: unknown option \"-x\"\n" + kCrcTry, 2},
         ToolCase{"double_dash_before_the_subcommand", {"--", "size", "--brief", "cpp"}, "",
                  "44344  chromatix_cpp_type  cpp\n", "", 0},
         ToolCase{"double_dash_before_no_subcommand", {"--", "x"}, "", "",
-                 "vekimager-util: unknown subcommand \"x\"\n" + kUsage, 2},
+                 "vekimager-util: unknown subcommand \"x\"\n" + kTry, 2},
         ToolCase{"second_double_dash_is_no_subcommand", {"--", "--", "size", "a"}, "", "",
-                 "vekimager-util: unknown subcommand \"--\"\n" + kUsage, 2},
+                 "vekimager-util: unknown subcommand \"--\"\n" + kTry, 2},
         // Only hash takes a negative number without "--"; elsewhere -1 is an option.
-        ToolCase{"digit_option_in_size", {"size", "-1x"}, "", "", "vekimager-util: size: unknown option \"-1\"\n" + kSizeUsage, 2},
-        ToolCase{"dash_in_a_group", {"crc", "-c-", "l"}, "", "", "vekimager-util: crc: unknown option \"-c-\"\n" + kCrcUsage, 2},
+        ToolCase{"digit_option_in_size", {"size", "-1x"}, "", "", "vekimager-util: size: unknown option \"-1\"\n" + kSizeTry, 2},
+        ToolCase{"dash_in_a_group", {"crc", "-c-", "l"}, "", "", "vekimager-util: crc: unknown option \"-c-\"\n" + kCrcTry, 2},
         ToolCase{"size_short_b_is_not_brief", {"size", "-b", "cpp"}, "", "",
-                 "vekimager-util: size: unknown option \"-b\"\n" + kSizeUsage, 2},
+                 "vekimager-util: size: unknown option \"-b\"\n" + kSizeTry, 2},
         ToolCase{"size_version", {"size", "--version"}, "", "",
-                 "vekimager-util: size: unknown option \"--version\"\n" + kSizeUsage, 2},
+                 "vekimager-util: size: unknown option \"--version\"\n" + kSizeTry, 2},
         ToolCase{"hash_unknown_option", {"hash", "-x"}, "", "",
-                 "vekimager-util: hash: unknown option \"-x\"\n" + kHashUsage, 2},
+                 "vekimager-util: hash: unknown option \"-x\"\n" + kHashTry, 2},
         ToolCase{"crc_unknown_option", {"crc", "--frob", "@/check.bin"}, "", "",
-                 "vekimager-util: crc: unknown option \"--frob\"\n" + kCrcUsage, 2},
-        ToolCase{"size_without_names", {"size"}, "", "", "vekimager-util: size: missing NAME\n" + kSizeUsage, 2},
+                 "vekimager-util: crc: unknown option \"--frob\"\n" + kCrcTry, 2},
+        ToolCase{"size_without_names", {"size"}, "", "", "vekimager-util: size: missing NAME\n" + kSizeTry, 2},
         ToolCase{"hash_without_numbers", {"hash", "--brief"}, "", "",
-                 "vekimager-util: hash: missing NUMBER\n" + kHashUsage, 2},
+                 "vekimager-util: hash: missing NUMBER\n" + kHashTry, 2},
         ToolCase{"time_takes_nothing", {"time", "now"}, "", "",
-                 "vekimager-util: time: unexpected argument \"now\"\n" + kTimeUsage, 2},
+                 "vekimager-util: time: unexpected argument \"now\"\n" + kTimeTry, 2},
         ToolCase{"time_takes_nothing_after_double_dash", {"time", "--", "-x"}, "", "",
-                 "vekimager-util: time: unexpected argument \"-x\"\n" + kTimeUsage, 2},
+                 "vekimager-util: time: unexpected argument \"-x\"\n" + kTimeTry, 2},
         ToolCase{"check_option_without_check", {"crc", "--quiet", "@/check.bin"}, "", "",
-                 "vekimager-util: crc: the --quiet option is meaningful only with --check\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --quiet option is meaningful only with --check\n" + kCrcTry, 2},
         ToolCase{"ignore_missing_without_check", {"crc", "--ignore-missing"}, "", "",
-                 "vekimager-util: crc: the --ignore-missing option is meaningful only with --check\n" + kCrcUsage,
+                 "vekimager-util: crc: the --ignore-missing option is meaningful only with --check\n" + kCrcTry,
                  2},
         ToolCase{"status_without_check", {"crc", "--status"}, "", "",
-                 "vekimager-util: crc: the --status option is meaningful only with --check\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --status option is meaningful only with --check\n" + kCrcTry, 2},
         ToolCase{"strict_without_check", {"crc", "--strict", "@/check.bin"}, "", "",
-                 "vekimager-util: crc: the --strict option is meaningful only with --check\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --strict option is meaningful only with --check\n" + kCrcTry, 2},
         ToolCase{"short_warn_without_check", {"crc", "-w"}, "", "",
-                 "vekimager-util: crc: the --warn option is meaningful only with --check\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --warn option is meaningful only with --check\n" + kCrcTry, 2},
         ToolCase{"zero_with_check", {"crc", "-c", "-z", "@/x.bin"}, "", "",
-                 "vekimager-util: crc: the --zero option is not allowed with --check\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --zero option is not allowed with --check\n" + kCrcTry, 2},
         ToolCase{"tag_with_check", {"crc", "--tag", "--check"}, "", "",
-                 "vekimager-util: crc: the --tag option is not allowed with --check\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --tag option is not allowed with --check\n" + kCrcTry, 2},
         ToolCase{"tag_then_text", {"crc", "--tag", "-t", "@/x.bin"}, "", "",
-                 "vekimager-util: crc: the --tag option is not allowed with --text\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --tag option is not allowed with --text\n" + kCrcTry, 2},
         ToolCase{"check_only_option_with_tag", {"crc", "--tag", "--quiet", "@/x.bin"}, "", "",
-                 "vekimager-util: crc: the --quiet option is meaningful only with --check\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: the --quiet option is meaningful only with --check\n" + kCrcTry, 2},
         ToolCase{"crc_forms_are_crcs_alone", {"size", "-z", "cpp"}, "", "",
-                 "vekimager-util: size: unknown option \"-z\"\n" + kSizeUsage, 2},
+                 "vekimager-util: size: unknown option \"-z\"\n" + kSizeTry, 2},
         ToolCase{"tag_before_the_subcommand", {"--tag", "crc", "@/x.bin"}, "", "",
-                 "vekimager-util: unknown option \"--tag\"\n" + kUsage, 2},
+                 "vekimager-util: unknown option \"--tag\"\n" + kTry, 2},
         ToolCase{"negative_numbers_are_not_options", {"hash", "-1", "-2147483648"}, "",
                  "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n980e83c9f5bcdb6c3354962cdbdd19c4fa044203  -2147483648\n",
                  "", 0},
@@ -270,7 +269,7 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"double_dash_after_a_number", {"hash", "1", "--", "-1"}, "",
                  kHash1 + "  1\n" + "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491  -1\n", "", 0},
         ToolCase{"double_dash_alone_is_no_name", {"size", "--"}, "", "",
-                 "vekimager-util: size: missing NAME\n" + kSizeUsage, 2},
+                 "vekimager-util: size: missing NAME\n" + kSizeTry, 2},
         ToolCase{"double_dash_for_a_dash_file", {"crc", "--brief", "--", "@/-dash.bin"}, "",
                  "bb3d  @/-dash.bin\n", "", 0}),
     case_name);
@@ -281,37 +280,37 @@ INSTANTIATE_TEST_SUITE_P(
     FlagValue, ToolTest,
     ::testing::Values(
         ToolCase{"brief_zero", {"size", "--brief=0", "cpp"}, "", "",
-                 "vekimager-util: size: option \"--brief\" takes no value\n" + kSizeUsage, 2},
+                 "vekimager-util: size: option \"--brief\" takes no value\n" + kSizeTry, 2},
         ToolCase{"brief_word_at_top_level", {"--brief=foo", "size", "cpp"}, "", "",
-                 "vekimager-util: option \"--brief\" takes no value\n" + kUsage, 2},
+                 "vekimager-util: option \"--brief\" takes no value\n" + kTry, 2},
         ToolCase{"brief_empty_value", {"hash", "--brief=", "1"}, "", "",
-                 "vekimager-util: hash: option \"--brief\" takes no value\n" + kHashUsage, 2},
+                 "vekimager-util: hash: option \"--brief\" takes no value\n" + kHashTry, 2},
         ToolCase{"check", {"crc", "--check=yes"}, "", "",
-                 "vekimager-util: crc: option \"--check\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--check\" takes no value\n" + kCrcTry, 2},
         ToolCase{"quiet", {"crc", "-c", "--quiet=1"}, "", "",
-                 "vekimager-util: crc: option \"--quiet\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--quiet\" takes no value\n" + kCrcTry, 2},
         ToolCase{"status", {"crc", "-c", "--status=0"}, "", "",
-                 "vekimager-util: crc: option \"--status\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--status\" takes no value\n" + kCrcTry, 2},
         ToolCase{"strict", {"crc", "-c", "--strict=true"}, "", "",
-                 "vekimager-util: crc: option \"--strict\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--strict\" takes no value\n" + kCrcTry, 2},
         ToolCase{"warn", {"crc", "-c", "--warn=1"}, "", "",
-                 "vekimager-util: crc: option \"--warn\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--warn\" takes no value\n" + kCrcTry, 2},
         ToolCase{"ignore_missing", {"crc", "-c", "--ignore-missing=no"}, "", "",
-                 "vekimager-util: crc: option \"--ignore-missing\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--ignore-missing\" takes no value\n" + kCrcTry, 2},
         ToolCase{"short_check", {"crc", "-c=1"}, "", "",
-                 "vekimager-util: crc: option \"-c\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"-c\" takes no value\n" + kCrcTry, 2},
         ToolCase{"short_warn_in_a_group", {"crc", "-cw=1"}, "", "",
-                 "vekimager-util: crc: option \"-w\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"-w\" takes no value\n" + kCrcTry, 2},
         ToolCase{"tag", {"crc", "--tag=1"}, "", "",
-                 "vekimager-util: crc: option \"--tag\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"--tag\" takes no value\n" + kCrcTry, 2},
         ToolCase{"short_zero_in_a_group", {"crc", "-bz=0"}, "", "",
-                 "vekimager-util: crc: option \"-z\" takes no value\n" + kCrcUsage, 2},
+                 "vekimager-util: crc: option \"-z\" takes no value\n" + kCrcTry, 2},
         ToolCase{"help", {"time", "--help=1"}, "", "",
-                 "vekimager-util: time: option \"--help\" takes no value\n" + kTimeUsage, 2},
+                 "vekimager-util: time: option \"--help\" takes no value\n" + kTimeTry, 2},
         ToolCase{"version", {"--version=1"}, "", "",
-                 "vekimager-util: option \"--version\" takes no value\n" + kUsage, 2},
+                 "vekimager-util: option \"--version\" takes no value\n" + kTry, 2},
         ToolCase{"another_subcommands_flag_is_unknown", {"size", "--check=1", "x"}, "", "",
-                 "vekimager-util: size: unknown option \"--check=1\"\n" + kSizeUsage, 2},
+                 "vekimager-util: size: unknown option \"--check=1\"\n" + kSizeTry, 2},
         ToolCase{"after_double_dash_an_item", {"size", "--brief", "--", "--brief=0"}, "",
                  "70460  chromatix_parms_type  --brief=0\n", "", 0}),
     case_name);
@@ -731,20 +730,44 @@ TEST(ToolHelp, GoesToStdoutWithTheToolsUsage) {
     }
 }
 
-// Each help, byte for byte: a word cut from any of its lines, or its last
-// line gone, fails here (tests/man_page_test.sh compares them with the
-// manual page).
+// Options are read in order: help or the version ends the reading where it
+// stands, whatever comes after it; a problem before it is a usage error.
+TEST(ToolHelp, FirstToEndTheReadingWins) {
+    const std::vector<std::pair<std::vector<std::string>, std::vector<std::string>>> cases = {
+        {{"-hx"}, {"--help"}},
+        {{"--help", "--bogus"}, {"--help"}},
+        {{"--version", "--help"}, {"--version"}},
+        {{"--help", "--version"}, {"--help"}},
+        {{"--version", "--bogus", "crc"}, {"--version"}},
+        {{"crc", "--help", "--bogus"}, {"crc", "--help"}},
+        {{"crc", "--help", "--tag", "--check"}, {"crc", "--help"}},
+        {{"size", "--help", "--frob"}, {"size", "--help"}},
+        {{"hash", "-h1"}, {"hash", "--help"}},
+        {{"time", "--help", "extra"}, {"time", "--help"}}};
+    for (const auto &[args, same_as] : cases) {
+        const ToolRun run = run_tool(args), want = run_tool(same_as);
+        EXPECT_EQ(run.out, want.out) << args[0] << " " << args[1];
+        EXPECT_NE(run.out, "");
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
+}
+
+// Each help, byte for byte, and within 80 columns: a word cut from any of
+// its lines, or its last line gone, fails here (tests/man_page_test.sh
+// compares them with the manual page).
 TEST(ToolHelp, EachHelpWhole) {
-    const std::string brief = "One line of the tool's own per item, none of the library's";
-    const std::string exit_status = "\nExit status: 0 when every item succeeded, 1 when any failed or output could not "
+    const std::string exit_status = "\nExit status: 0 when every item succeeded, 1 when any failed or output could not\n"
                                     "be written, 2 for a usage error.\n";
-    const std::string short_options = "\nOptions:\n      --brief  " + brief + "\n  -h, --help   Print this help and exit\n";
+    const std::string short_options = "\nOptions:\n"
+                                      "      --brief  One line of the tool's own per item, none of the library's\n"
+                                      "  -h, --help   Print this help and exit\n";
     const std::vector<std::pair<std::string, std::string>> helps = {
         {"", "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.\n" + kUsage +
                  "\nOptions:\n"
                  "  -h, --help     Print this help and exit\n"
                  "      --version  Print the version and exit\n"
-                 "      --brief    " + brief + "\n"
+                 "      --brief    One line of the tool's own per item, none of the library's\n"
                  "\nSubcommands:\n"
                  "  size  Print the kind and byte size of each tuning-data item name\n"
                  "  crc   Print the CRC-16/ARC of each file (standard input for none or -)\n"
@@ -756,32 +779,41 @@ TEST(ToolHelp, EachHelpWhole) {
         {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)\n" + kCrcUsage +
                     "\nArguments:\n  FILE...  Files to read, or with --check the CRC lists to verify\n"
                     "\nOptions:\n"
-                    "  -c, --check           Read CRC lines (crc --brief or --tag output) and check each file\n"
+                    "  -c, --check           Read CRC lines (crc --brief or --tag output) and check\n"
+                    "                        each file\n"
                     "      --quiet           With --check: no line for a file that matched\n"
-                    "      --status          With --check: no result lines or warnings (only why a file could not "
-                    "be read); the exit status tells\n"
+                    "      --status          With --check: no result lines or warnings (only why a\n"
+                    "                        file could not be read); the exit status tells\n"
                     "      --strict          With --check: a badly formed line fails the check\n"
                     "  -w, --warn            With --check: name each badly formed line\n"
                     "      --ignore-missing  With --check: skip files that do not exist\n"
-                    "  -b, --binary          Mark each name with * in its line (the file is read the same way); "
-                    "ignored with --check\n"
-                    "  -t, --text            Mark each name with a blank in its line, the default; ignored with "
-                    "--check\n"
+                    "  -b, --binary          Mark each name with * in its line (the file is read the\n"
+                    "                        same way); ignored with --check\n"
+                    "  -t, --text            Mark each name with a blank in its line, the default;\n"
+                    "                        ignored with --check\n"
                     "      --tag             Write CRC16 (FILE) = CRC lines, none of the library's\n"
-                    "  -z, --zero            End each line with a NUL, not a line feed, the name not escaped; none "
-                    "of the library's lines\n"
-                    "      --brief           " + brief + "\n"
-                    "  -h, --help            Print this help and exit\n" + exit_status},
+                    "  -z, --zero            End each line with a NUL, not a line feed, the name not\n"
+                    "                        escaped; none of the library's lines\n"
+                    "      --brief           One line of the tool's own per item, none of the\n"
+                    "                        library's\n"
+                    "  -h, --help            Print this help and exit\n"
+                    "\n"
+                    "Of --quiet, --status and --warn the last one given wins.\n"
+                    "Of --binary and --text the last one given wins.\n"
+                    "Lists written with -z are for other programs: crc -c reads lines that end in a\n"
+                    "line feed.\n" + exit_status},
         {"time", "Print the wall-clock time of day\n" + kTimeUsage + short_options + exit_status},
         {"hash", "Print the SHA-1 digest of each 32-bit decimal number\n" + kHashUsage +
-                     "\nArguments:\n  NUMBER...  Numbers from -2147483648 to 2147483647 (- reads them from standard "
-                     "input, one per line)\n" + short_options + exit_status}};
+                     "\nArguments:\n  NUMBER...  Numbers from -2147483648 to 2147483647 (- reads them from standard\n"
+                     "             input, one per line)\n" + short_options + exit_status}};
     for (const auto &[sub, text] : helps) {
         for (const char *flag : {"--help", "-h"}) {
             const std::vector<std::string> args =
                 sub.empty() ? std::vector<std::string>{flag} : std::vector<std::string>{sub, flag};
             const ToolRun run = run_tool(args);
             EXPECT_EQ(run.out, text) << sub << " " << flag;
+            for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+                EXPECT_LE(end - at, 80u) << sub << " " << flag << ": " << run.out.substr(at, end - at);
             EXPECT_EQ(run.err, "");
             EXPECT_EQ(run.status, 0);
         }

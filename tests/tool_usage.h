@@ -1,6 +1,6 @@
-// The tool's usage lines as its usage errors and help show them, byte for
-// byte: the tool's own (every subcommand's and the help's), then each
-// subcommand's.
+// The tool's usage lines as its help shows them, byte for byte: the tool's
+// own (every subcommand's, then how to get help), then each subcommand's;
+// and the line a usage error ends with.
 #ifndef VEKIMAGER_TESTS_TOOL_USAGE_H
 #define VEKIMAGER_TESTS_TOOL_USAGE_H
 
@@ -8,20 +8,29 @@
 
 inline const std::string kUsage =
     "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n"
-    "       vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag] [-z|--zero]\n"
-    "                                [--] [FILE...]\n"
-    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
-    "                          [--] [LIST...]\n"
+    "       vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag]\n"
+    "                                [-z|--zero] [--] [FILE...]\n"
+    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn]\n"
+    "                          [--ignore-missing] [--] [LIST...]\n"
     "       vekimager-util [--brief] time [--brief]\n"
     "       vekimager-util [--brief] hash [--brief] [--] NUMBER...\n"
-    "       vekimager-util --help | --version    (SUBCOMMAND --help for one subcommand)\n";
-inline const std::string kSizeUsage = "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n";
+    "       vekimager-util --help | --version\n"
+    "       vekimager-util SUBCOMMAND --help\n";
+inline const std::string kSizeUsage =
+    "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n";
 inline const std::string kCrcUsage =
-    "usage: vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag] [-z|--zero]\n"
-    "                                [--] [FILE...]\n"
-    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn] [--ignore-missing]\n"
-    "                          [--] [LIST...]\n";
-inline const std::string kTimeUsage = "usage: vekimager-util [--brief] time [--brief]\n";
-inline const std::string kHashUsage = "usage: vekimager-util [--brief] hash [--brief] [--] NUMBER...\n";
+    "usage: vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag]\n"
+    "                                [-z|--zero] [--] [FILE...]\n"
+    "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn]\n"
+    "                          [--ignore-missing] [--] [LIST...]\n";
+inline const std::string kTimeUsage =
+    "usage: vekimager-util [--brief] time [--brief]\n";
+inline const std::string kHashUsage =
+    "usage: vekimager-util [--brief] hash [--brief] [--] NUMBER...\n";
+inline const std::string kTry = "Try 'vekimager-util --help' for more information.\n";
+inline const std::string kSizeTry = "Try 'vekimager-util size --help' for more information.\n";
+inline const std::string kCrcTry = "Try 'vekimager-util crc --help' for more information.\n";
+inline const std::string kTimeTry = "Try 'vekimager-util time --help' for more information.\n";
+inline const std::string kHashTry = "Try 'vekimager-util hash --help' for more information.\n";
 
 #endif

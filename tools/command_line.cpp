@@ -12,7 +12,7 @@ namespace {
 // What one getopt_long loop has read.
 struct Reading {
     unsigned options = 0;
-    unsigned stop = 0;  // kHelp or kVersion, whichever came first
+    unsigned stop = 0;  // kHelp or kVersion, which ended the reading
     std::vector<std::string> operands;
     std::optional<std::string> error;
 };
@@ -103,12 +103,13 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
             read.error = option_problem(syntax, argv[at], got == '?' ? optopt : got, place);
             return optind;
         }
+        // As GNU tools read them, in order: help or the version ends the
+        // reading where it stands.
         if (row->option == kHelp || row->option == kVersion) {
-            if (read.stop == 0)
-                read.stop = row->option;
-        } else {
-            read.options = (read.options & ~row->overrides) | row->option;
+            read.stop = row->option;
+            return optind;
         }
+        read.options = (read.options & ~row->overrides) | row->option;
     }
 }
 

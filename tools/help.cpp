@@ -1,6 +1,7 @@
 #include "help.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include "program.h"
 
@@ -8,9 +9,9 @@ namespace {
 
 constexpr char kExitStatus[] =
     "Exit status: 0 when every item succeeded, 1 when any failed or output could not be written, 2 for a "
-    "usage error.\n";
-// Usage lines break between words before they pass this column.
-constexpr size_t kUsageWidth = 100;
+    "usage error.";
+// Every line of help breaks between words before it passes this column.
+constexpr size_t kWidth = 80;
 
 std::string usage_word(const OptionRow &row) {
     std::string word = row.short_name != 0 ? std::string("-") + row.short_name + "|" : "";
@@ -30,23 +31,35 @@ std::string operand_word(const char *operand, bool required) {
     return "[--] " + (required ? name : "[" + name + "]");
 }
 
-// TEXT, then WORDS each after a blank, broken before a word that would pass
-// the width onto a line of INDENT blanks; with a line feed.
+// TEXT, then WORDS each after a blank (none where TEXT ends in one), broken
+// before a word that would pass the width onto a line of INDENT blanks;
+// with a line feed.
 std::string wrapped(std::string text, const std::vector<std::string> &words, size_t indent) {
     size_t column = text.size();
     for (const std::string &word : words) {
-        if (column > indent && column + 1 + word.size() > kUsageWidth) {
+        const size_t blank = text.empty() || text.back() == ' ' ? 0 : 1;
+        if (column > indent && column + blank + word.size() > kWidth) {
             text += "\n" + std::string(indent, ' ') + word;
             column = indent + word.size();
         } else {
-            text += " " + word;
-            column += 1 + word.size();
+            text += std::string(blank, ' ') + word;
+            column += blank + word.size();
         }
     }
     return text + "\n";
 }
 
 using Words = std::vector<std::string>;
+
+Words words_of(std::string_view text) {
+    Words words;
+    for (size_t at = 0; at < text.size();) {
+        const size_t end = std::min(text.find(' ', at), text.size());
+        words.emplace_back(text.substr(at, end - at));
+        at = end + 1;
+    }
+    return words;
+}
 
 // A subcommand's usage lines: its options outside check mode, the options
 // shared with the tool first and on both sides of its name; then check
@@ -98,8 +111,8 @@ std::string usage_text(const Syntax *syntax) {
                 stops.push_back("|");
             stops.push_back(std::string("--") + row.name);
         }
-        stops.push_back("   (SUBCOMMAND --help for one subcommand)");
         lines.push_back(stops);
+        lines.push_back({"SUBCOMMAND", "--help"});
     }
     std::string text;
     for (const Words &words : lines) {
@@ -116,7 +129,30 @@ std::string rows(const std::vector<std::pair<std::string, std::string>> &rows) {
         width = std::max(width, row.first.size());
     std::string text;
     for (const auto &[left, help] : rows)
-        text += "  " + left + std::string(width - left.size() + 2, ' ') + help + "\n";
+        text += wrapped("  " + left + std::string(width - left.size() + 2, ' '), words_of(help), width + 4);
+    return text;
+}
+
+// "Of --A, --B and --C the last one given wins." for each group of options
+// that turn one another off.
+std::string last_wins_notes(const Syntax &syntax) {
+    std::string text;
+    unsigned noted = 0;
+    for (const OptionRow &row : syntax.options) {
+        if (row.overrides == 0 || (noted & row.option) != 0)
+            continue;
+        Words names;
+        for (const OptionRow &other : syntax.options)
+            if (&other == &row || ((row.overrides & other.option) != 0 && (other.overrides & row.option) != 0))
+                names.push_back(std::string("--") + other.name);
+        noted |= row.option | row.overrides;
+        if (names.size() < 2)
+            continue;
+        std::string list = names[0];
+        for (size_t i = 1; i < names.size(); ++i)
+            list += (i + 1 == names.size() ? " and " : ", ") + names[i];
+        text += wrapped("", words_of("Of " + list + " the last one given wins."), 0);
+    }
     return text;
 }
 
@@ -133,13 +169,18 @@ std::string help_text(std::optional<Subcommand> subcommand) {
                                  std::string("--") + row.name,
                              row.help);
     text += "\nOptions:\n" + rows(options);
+    std::string notes = last_wins_notes(syntax);
+    for (const char *note : syntax.notes)
+        notes += wrapped("", words_of(note), 0);
+    if (!notes.empty())
+        text += "\n" + notes;
     if (!subcommand) {
         std::vector<std::pair<std::string, std::string>> subcommands;
         for (const Syntax &sub : subcommand_syntaxes())
             subcommands.emplace_back(sub.name, sub.description);
         text += "\nSubcommands:\n" + rows(subcommands);
     }
-    return text + "\n" + kExitStatus;
+    return text + "\n" + wrapped("", words_of(kExitStatus), 0);
 }
 
 std::string version_text() { return std::string(kProgram) + " " VEKIMAGER_VERSION "\n"; }
@@ -147,5 +188,6 @@ std::string version_text() { return std::string(kProgram) + " " VEKIMAGER_VERSIO
 std::string usage_error_text(const UsageError &error) {
     const Syntax *syntax = error.subcommand ? &syntax_of(*error.subcommand) : nullptr;
     const std::string where = syntax != nullptr ? std::string(syntax->name) + ": " : "";
-    return std::string(kProgram) + ": " + where + error.message + "\n" + usage_text(syntax);
+    return std::string(kProgram) + ": " + where + error.message + "\nTry '" + kProgram + " " +
+           (syntax != nullptr ? std::string(syntax->name) + " " : "") + "--help' for more information.\n";
 }

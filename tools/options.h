@@ -61,6 +61,7 @@ struct Syntax {
     const char *operand_help;
     bool negative_numbers;  // "-" and a digit start an operand, not options
     std::vector<OptionRow> options;
+    std::vector<const char *> notes = {};  // the help's lines after the options
 };
 
 const Syntax &tool_syntax();
