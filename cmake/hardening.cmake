@@ -15,12 +15,17 @@ if(NOT ANDROID)
   endif()
 endif()
 
-# Executables: position independent, relocations read-only after start-up.
+# Relocations read-only after start-up and bound at once: the library's
+# everywhere, an executable's where the NDK does not already link it so.
+add_library(vekimager_relro INTERFACE)
+target_link_options(vekimager_relro INTERFACE -Wl,-z,relro -Wl,-z,now)
+
+# Executables: position independent, and vekimager_relro's.
 include(CheckPIESupported)
 check_pie_supported()
 add_library(vekimager_hardening_executable INTERFACE)
 target_link_libraries(vekimager_hardening_executable INTERFACE vekimager_hardening)
 set_target_properties(vekimager_hardening_executable PROPERTIES INTERFACE_POSITION_INDEPENDENT_CODE ON)
 if(NOT ANDROID)
-  target_link_options(vekimager_hardening_executable INTERFACE -Wl,-z,relro -Wl,-z,now)
+  target_link_libraries(vekimager_hardening_executable INTERFACE vekimager_relro)
 endif()
