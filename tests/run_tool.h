@@ -181,4 +181,26 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const std::string 
     return run_tool(args, io);
 }
 
+// Appends MORE to the ASAN_OPTIONS a sanitized tool gets from this process;
+// a tool built without a sanitizer is left as it is.
+inline void add_asan_options(ToolIo &io, const std::string &more) {
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + more);
+#else
+    (void)io;
+    (void)more;
+#endif
+}
+
+// A run with LIBRARY preloaded into the tool, so that its functions take the
+// calls they define (a sanitizer's runtime must then not insist on coming
+// first).
+inline ToolIo preloaded(const std::string &library) {
+    ToolIo io;
+    io.env = {"LD_PRELOAD=" + library};
+    add_asan_options(io, ":verify_asan_link_order=0");
+    return io;
+}
+
 #endif

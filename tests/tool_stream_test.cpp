@@ -249,10 +249,7 @@ bool can_trace() {
 ToolIo traced() {
     ToolIo io;
     io.program = "strace";
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
-#endif
+    add_asan_options(io, ":detect_leaks=0");
     return io;
 }
 

@@ -473,26 +473,9 @@ TEST(ToolTime, BriefGivesSecondsAndSixDigitMicroseconds) {
 // The library's own line, read back: a failed clock fails the item; the
 // microseconds keep their six digits.
 ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &plan) {
-    ToolIo io;
-    io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_TIME_PATH, "VEKIMAGER_FAKE_TIME=" + plan};
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-#endif
+    ToolIo io = preloaded(VEKIMAGER_FAKE_TIME_PATH);
+    io.env.push_back("VEKIMAGER_FAKE_TIME=" + plan);
     return run_tool(args, io);
-}
-
-// A run with LIBRARY preloaded into the tool, so that its functions take the
-// calls they define (a sanitizer's runtime must then not insist on coming
-// first).
-ToolIo preloaded(const char *library) {
-    ToolIo io;
-    io.env = {std::string("LD_PRELOAD=") + library};
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-#endif
-    return io;
 }
 
 // A library whose getsize answers a size of no kind the tool knows: --brief
@@ -619,17 +602,13 @@ class LibraryLine : public ::testing::TestWithParam<LibraryLineCase> {};
 
 TEST_P(LibraryLine, TakenOnlyWhole) {
     const LibraryLineCase &c = GetParam();
-    ToolIo io;
-    io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_PRINT_TIME_PATH, "VEKIMAGER_FAKE_TIME_LINE=" + c.line,
-              std::string("VEKIMAGER_FAKE_TIME_TIMES=") + c.times};
+    ToolIo io = preloaded(VEKIMAGER_FAKE_PRINT_TIME_PATH);
+    io.env.push_back("VEKIMAGER_FAKE_TIME_LINE=" + c.line);
+    io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_TIMES=") + c.times);
     if (c.result != nullptr)
         io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_RESULT=") + c.result);
     if (c.error != nullptr)
         io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_ERRNO=") + c.error);
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-#endif
     const ToolRun run = run_tool({"time", "--brief"}, io);
     std::string err = c.err;
     const size_t at = err.find("<line>");
