@@ -203,4 +203,21 @@ inline ToolIo preloaded(const std::string &library) {
     return io;
 }
 
+// The two standard outputs no text can be written to, and the reason the
+// tool's write error gives for each.
+struct UnwritableStdout {
+    bool closed;         // as a shell's >&-; otherwise /dev/full
+    const char *reason;
+
+    void apply(ToolIo &io) const {
+        if (closed)
+            io.close_stdout = true;
+        else
+            io.stdout_path = "/dev/full";
+    }
+};
+
+inline const UnwritableStdout kUnwritableStdouts[] = {{false, "No space left on device"},
+                                                      {true, "Bad file descriptor"}};
+
 #endif

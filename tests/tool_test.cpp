@@ -891,17 +891,14 @@ TEST(ToolWriteError, EndsTheRunAtOnce) {
 TEST(ToolWriteError, NothingToWriteIsNoError) {
     const std::vector<std::vector<std::string>> commands = {
         {"crc", "-c", "--status", "-"}, {"crc", "-c", "--quiet", "-"}, {"--brief", "size", "-"}, {"hash", "-"}};
-    for (const bool closed : {false, true}) {
+    for (const UnwritableStdout &to : kUnwritableStdouts) {
         for (const std::vector<std::string> &args : commands) {
             ToolIo io;
             io.input = args[0] == "crc" ? "bb3d  " + expand("@/check.bin") + "\n" : "";
-            if (closed)
-                io.close_stdout = true;
-            else
-                io.stdout_path = "/dev/full";
+            to.apply(io);
             const ToolRun run = run_tool(args, io);
-            EXPECT_EQ(run.err, "") << args[1] << " closed=" << closed;
-            EXPECT_EQ(run.status, 0) << args[1] << " closed=" << closed;
+            EXPECT_EQ(run.err, "") << args[1] << " closed=" << to.closed;
+            EXPECT_EQ(run.status, 0) << args[1] << " closed=" << to.closed;
         }
     }
 }
