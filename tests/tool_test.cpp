@@ -3,6 +3,10 @@
 // input, byte for byte.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -767,6 +771,14 @@ TEST(ToolHelp, EachHelpWhole) {
     }
 }
 
+// Whether process PID sleeps in a write to a full pipe (the kernel's
+// pipe_write, anon_pipe_write in newer kernels).
+bool waits_to_write_a_pipe(pid_t pid) {
+    std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+    std::string where;
+    return wchan >> where && where.find("pipe_write") != std::string::npos;
+}
+
 // Two runs at once on one pipe, as "xargs -P2" starts them: each line
 // arrives whole. Both runs fill the pipe and wait on it, so their writes
 // interleave once it is read; written in blocks rather than lines, the
@@ -784,6 +796,12 @@ TEST(ToolLines, WholeWhenTwoRunsShareAPipe) {
     ToolFiles::write("many.list", list);
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
+    // Every run writes a line naming each file: each outgrows the pipe, so
+    // each ends up waiting on it while nothing is read.
+    size_t names = 0;
+    for (const std::string &file : files)
+        names += file.size() + 1;
+    ASSERT_LT(::fcntl(ends[0], F_GETPIPE_SZ), static_cast<int>(names));
     std::vector<pid_t> runs;
     for (const std::vector<std::string> &first : {std::vector<std::string>{"crc", "--brief"},
                                                   std::vector<std::string>{"crc"},
@@ -810,8 +828,12 @@ TEST(ToolLines, WholeWhenTwoRunsShareAPipe) {
         }
     }
     ::close(ends[1]);
-    // Let every run fill the pipe before anything is read.
-    ::usleep(200000);
+    // Nothing is read before every run has filled the pipe and waits on it.
+    const auto every_run_waits = [&] { return std::all_of(runs.begin(), runs.end(), waits_to_write_a_pipe); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!every_run_waits() && std::chrono::steady_clock::now() < deadline)
+        ::usleep(1000);
+    EXPECT_TRUE(every_run_waits()) << "not every run waits to write the full pipe";
     std::FILE *in = ::fdopen(ends[0], "r");
     const std::string out = read_all(in);
     std::fclose(in);
@@ -843,18 +865,15 @@ TEST(ToolWriteError, FullDiskAndClosedStdoutFail) {
     const std::vector<std::vector<std::string>> commands = {
         {"--help"}, {"crc", "--help"}, {"--version"}, {"hash", "1"}, {"size", "cpp"},
         {"crc", "--brief", "-"}, {"crc", "-"}, {"time"}, {"time", "--brief"}, {"crc", "-c", "-"}};
-    for (const bool closed : {false, true}) {
+    for (const UnwritableStdout &to : kUnwritableStdouts) {
         for (const std::vector<std::string> &args : commands) {
             ToolIo io;
             io.input = "bb3d  " + expand("@/check.bin") + "\n";
-            if (closed)
-                io.close_stdout = true;
-            else
-                io.stdout_path = "/dev/full";
+            to.apply(io);
             const ToolRun run = run_tool(args, io);
-            const std::string reason = closed ? "Bad file descriptor" : "No space left on device";
-            EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[0] << " closed=" << closed;
-            EXPECT_EQ(run.status, 1) << args[0] << " closed=" << closed;
+            EXPECT_EQ(run.err, "vekimager-util: write error: " + std::string(to.reason) + "\n")
+                << args[0] << " closed=" << to.closed;
+            EXPECT_EQ(run.status, 1) << args[0] << " closed=" << to.closed;
         }
     }
 }
@@ -868,20 +887,17 @@ TEST(ToolWriteError, EndsTheRunAtOnce) {
         {{"--brief", "size", "-"}, "cpp\n"},
         {{"hash", "-"}, "1\n"},
         {{"crc", "--brief", "/dev/null", "@/missing.bin", "-"}, "x"}};
-    for (const bool closed : {false, true}) {
+    for (const UnwritableStdout &to : kUnwritableStdouts) {
         for (const auto &[args, line] : cases) {
             ToolIo io;
             for (int i = 0; i < 100000; ++i)
                 io.input += line;
-            if (closed)
-                io.close_stdout = true;
-            else
-                io.stdout_path = "/dev/full";
+            to.apply(io);
             const ToolRun run = run_tool(expand(args), io);
-            const std::string reason = closed ? "Bad file descriptor" : "No space left on device";
-            EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[1] << " closed=" << closed;
-            EXPECT_EQ(run.status, 1) << args[1] << " closed=" << closed;
-            EXPECT_LE(run.stdin_offset, 65536) << args[1] << " closed=" << closed;
+            EXPECT_EQ(run.err, "vekimager-util: write error: " + std::string(to.reason) + "\n")
+                << args[1] << " closed=" << to.closed;
+            EXPECT_EQ(run.status, 1) << args[1] << " closed=" << to.closed;
+            EXPECT_LE(run.stdin_offset, 65536) << args[1] << " closed=" << to.closed;
         }
     }
 }
