@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -92,15 +94,36 @@ TEST(ToolMemory, GibibyteOnAPipeInAFixedAddressSpace) {
     EXPECT_EQ(run.status, 0);
 }
 
+// Waits until process PID has read BYTES in all (its rchar) and still runs;
+// false once it has ended, or after two minutes.
+bool still_reading_past(pid_t pid, long long bytes) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream stat(proc + "/stat");
+        std::string id, name, state;
+        if (!(stat >> id >> name >> state) || state == "Z")
+            return false;
+        std::ifstream counts(proc + "/io");
+        std::string key;
+        long long value = 0;
+        while (counts >> key >> value)
+            if (key == "rchar:" && value >= bytes)
+                return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
 // crc /dev/zero, in a 64 MiB address space, runs until it is stopped, as
-// sha1sum /dev/zero does: a second of it is some hundreds of MiB, and then
-// the signal ends it with nothing printed.
+// sha1sum /dev/zero does: past four times its address space, and then the
+// signal ends it with nothing printed.
 TEST(ToolMemory, EndlessDeviceRunsUntilStopped) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
     ToolIo io = limited(RLIMIT_AS, 64 * kMiB);
     io.while_running = [](pid_t pid) {
-        ::sleep(1);
+        EXPECT_TRUE(still_reading_past(pid, 256 * kMiB)) << "crc /dev/zero";
         ::kill(pid, SIGTERM);
     };
     const ToolRun run = run_tool({"crc", "/dev/zero"}, io);
@@ -117,7 +140,7 @@ TEST(ToolMemory, EndlessDeviceRunsUntilStopped) {
         ::execlp("sha1sum", "sha1sum", "/dev/zero", static_cast<char *>(nullptr));
         std::_Exit(127);
     }
-    ::sleep(1);
+    EXPECT_TRUE(still_reading_past(peer, 256 * kMiB)) << "sha1sum /dev/zero";
     ::kill(peer, SIGTERM);
     int status = 0;
     ::waitpid(peer, &status, 0);
