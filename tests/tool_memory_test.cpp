@@ -319,6 +319,9 @@ struct ManyItemsCase {
     std::vector<std::string> args;
     std::string input;
     std::string out;
+    // Standard input is INPUT this many times over, put together only when
+    // the case runs: every process of this binary holds the whole table.
+    int input_times = 1;
 };
 
 void PrintTo(const ManyItemsCase &c, std::ostream *os) { *os << c.label; }
@@ -346,7 +349,7 @@ TEST_P(ManyItems, EachGoesThrough) {
     ToolFiles::write("many.list", expand("bb3d  @/check.bin\n0000  @/many_reads.bin\n"));
     ToolFiles::write("long_comment.list", "#" + std::string(4 * kMiB, 'c') + expand("\nbb3d  @/check.bin\n"));
     ToolIo io = limited(c.resource, c.limit);
-    io.input = expand(c.input);
+    io.input = repeated(expand(c.input), c.input_times);
     const ToolRun run = run_tool(expand(c.args), io);
     EXPECT_EQ(run.out, expand(c.out));
     EXPECT_EQ(run.err, "");
@@ -378,8 +381,8 @@ INSTANTIATE_TEST_SUITE_P(
         ManyItemsCase{"check_100_lists_of_a_4_MiB_line_in_64_MiB", RLIMIT_AS, 64 * kMiB,
                       repeated({"crc", "-c"}, {"@/long_comment.list"}, 100), "", repeated("@/check.bin: OK\n", 100)},
         ManyItemsCase{"size_lines_of_4_MiB_in_64_MiB", RLIMIT_AS, 64 * kMiB, {"size", "-"},
-                      repeated(std::string(4 * kMiB, 'x') + "\n", 20),
-                      repeated("getsize is chromatix_parms_type\ngetsize size 70460 \n", 20)}),
+                      std::string(4 * kMiB, 'x') + "\n",
+                      repeated("getsize is chromatix_parms_type\ngetsize size 70460 \n", 20), 20}),
     [](const ::testing::TestParamInfo<ManyItemsCase> &info) { return info.param.label; });
 
 // Past 2147483647 bytes, the most one getCRC16 call takes, and past 3 GiB,
