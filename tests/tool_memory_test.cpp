@@ -38,7 +38,7 @@ ToolIo limited(int resource, long long bytes) {
 
 // ulimit -d 65536: a 300 MiB file is read through one small buffer, not
 // into the heap.
-TEST(ToolMemory, DataLimitSmallerThanTheFile) {
+TEST(SlowToolMemory, DataLimitSmallerThanTheFile) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
     const std::string big = ToolFiles::sparse("big300.bin", 300 * kMiB);
@@ -67,7 +67,7 @@ std::string self_checking_block(size_t bytes) {
 // memory of any other input. Its blocks are no multiple of the pipe's
 // reads, so boundaries between reads fall inside them, where the register
 // is not 0; the stream ends with the check string, so its CRC is 0xbb3d.
-TEST(ToolMemory, GibibyteOnAPipeInAFixedAddressSpace) {
+TEST(SlowToolMemory, GibibyteOnAPipeInAFixedAddressSpace) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
     const std::string block = self_checking_block(65533);
@@ -118,7 +118,7 @@ bool still_reading_past(pid_t pid, long long bytes) {
 // crc /dev/zero, in a 64 MiB address space, runs until it is stopped, as
 // sha1sum /dev/zero does: past four times its address space, and then the
 // signal ends it with nothing printed.
-TEST(ToolMemory, EndlessDeviceRunsUntilStopped) {
+TEST(SlowToolMemory, EndlessDeviceRunsUntilStopped) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
     ToolIo io = limited(RLIMIT_AS, 64 * kMiB);
@@ -419,7 +419,7 @@ TEST_P(PastTwoGibibytes, SparseFileWithDataAtItsEnd) {
     EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PastTwoGibibytes, ::testing::Values(2147483648LL, 3 * 1024 * kMiB),
+INSTANTIATE_TEST_SUITE_P(SlowSizes, PastTwoGibibytes, ::testing::Values(2147483648LL, 3 * 1024 * kMiB),
                          [](const ::testing::TestParamInfo<long long> &info) { return std::to_string(info.param); });
 
 }  // namespace

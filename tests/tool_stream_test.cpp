@@ -188,7 +188,7 @@ TEST(ToolStream, FileCutShortWhileReadFailsAlone) {
 }
 
 // One byte short of where it ended is cut short too.
-TEST(ToolStream, FileCutByOneByteFailsAlone) {
+TEST(SlowToolStream, FileCutByOneByteFailsAlone) {
     const long long size = 1LL << 30;
     const std::string shrinking = ToolFiles::sparse("one_byte_shorter.bin", size);
     ToolIo io;
