@@ -673,6 +673,9 @@ TEST(ToolTime, WorksWithAReadOnlyTmp) {
 // ulimit -f 0: the library's line is read back through no file, so the
 // file-size limit (and its SIGXFSZ) does not touch it.
 TEST(ToolTime, WorksUnderAFileSizeLimitOfZero) {
+#ifdef VEKIMAGER_TOOL_COVERAGE
+    GTEST_SKIP() << "the tool writes its coverage counts at exit, which the limit stops with SIGXFSZ";
+#endif
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
         ToolIo io;
         io.stdout_path = "/dev/null";
