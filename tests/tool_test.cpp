@@ -655,6 +655,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The library's line is read back from memory: time needs no writable /tmp.
 TEST(ToolTime, WorksWithAReadOnlyTmp) {
+#ifdef VEKIMAGER_TOOL_COVERAGE
+    if (std::string(VEKIMAGER_TOOL_PATH).rfind("/tmp/", 0) == 0)
+        GTEST_SKIP() << "the tool writes its coverage counts at exit, under the /tmp this run has read-only";
+#endif
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
         ToolIo io;
         io.read_only_tmp = true;
