@@ -186,4 +186,43 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const std::string 
     return run_tool(args, io);
 }
 
+// Appends MORE to the ASAN_OPTIONS a sanitized tool gets from this process;
+// a tool built without a sanitizer is left as it is.
+inline void add_asan_options(ToolIo &io, const std::string &more) {
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    const char *asan = std::getenv("ASAN_OPTIONS");
+    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + more);
+#else
+    (void)io;
+    (void)more;
+#endif
+}
+
+// A run with LIBRARY preloaded into the tool, so that its functions take the
+// calls they define (a sanitizer's runtime must then not insist on coming
+// first).
+inline ToolIo preloaded(const std::string &library) {
+    ToolIo io;
+    io.env = {"LD_PRELOAD=" + library};
+    add_asan_options(io, ":verify_asan_link_order=0");
+    return io;
+}
+
+// The two standard outputs no text can be written to, and the reason the
+// tool's write error gives for each.
+struct UnwritableStdout {
+    bool closed;         // as a shell's >&-; otherwise /dev/full
+    const char *reason;
+
+    void apply(ToolIo &io) const {
+        if (closed)
+            io.close_stdout = true;
+        else
+            io.stdout_path = "/dev/full";
+    }
+};
+
+inline const UnwritableStdout kUnwritableStdouts[] = {{false, "No space left on device"},
+                                                      {true, "Bad file descriptor"}};
+
 #endif

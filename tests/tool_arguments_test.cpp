@@ -125,15 +125,8 @@ TEST(ToolArguments, PosixlyCorrectEndsOptionsAtTheFirstItem) {
          "70460  chromatix_parms_type  a\n70460  chromatix_parms_type  --\n70460  chromatix_parms_type  b\n", "", 0},
         {"options_before_the_first_item", {"crc", "--brief", "--", "@/check.bin"}, "", "bb3d  @/check.bin\n", "", 0},
     };
-    for (const ToolCase &c : cases) {
-        ToolIo io;
-        io.input = c.input;
-        io.env = {"POSIXLY_CORRECT=1"};
-        const ToolRun run = run_tool(expand(c.args), io);
-        EXPECT_EQ(run.out, expand(c.out)) << c.label;
-        EXPECT_EQ(run.err, expand(c.err)) << c.label;
-        EXPECT_EQ(run.status, c.status) << c.label;
-    }
+    for (const ToolCase &c : cases)
+        expect_case(c, {"POSIXLY_CORRECT=1"});
 }
 
 // sha1sum, the peer whose options check mode takes: the same words, with and

@@ -58,18 +58,6 @@ std::string lines_of(const std::string &bytes, const std::string &name, bool bri
     return out + text + name + "\n";
 }
 
-// A run with LIBRARIES (colon-separated) preloaded into the tool; a
-// sanitizer's runtime must then not insist on coming first.
-ToolIo preloaded(const std::string &libraries) {
-    ToolIo io;
-    io.env = {"LD_PRELOAD=" + libraries};
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-#endif
-    return io;
-}
-
 // A pseudo-terminal pair: the test holds both ends, the slave in raw mode
 // (bytes as written, no carriage returns added).
 struct Terminal {
@@ -117,28 +105,20 @@ struct Terminal {
 };
 
 // A write error in every line form, on a full device and on a closed
-// standard output: one message with the system's reason, status 1. The
-// NUL-ended lines are held in the buffer to the end of the run, so only
-// the last flush meets the error.
+// standard output: one message with the system's reason, status 1, the run
+// ended at the first item.
 
 struct LineForm {
     const char *label;
     std::vector<std::string> args;
 };
 
-struct BadOutput {
-    const char *label;
-    const char *path;  // null: closed
-    const char *reason;
-};
-
-class WriteErrors : public ::testing::TestWithParam<std::tuple<LineForm, BadOutput>> {};
+class WriteErrors : public ::testing::TestWithParam<std::tuple<LineForm, UnwritableStdout>> {};
 
 TEST_P(WriteErrors, OneMessageAndStatus1) {
     const auto &[form, target] = GetParam();
     ToolIo io;
-    io.stdout_path = target.path;
-    io.close_stdout = target.path == nullptr;
+    target.apply(io);
     const ToolRun run = run_tool(expand(form.args), io);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, std::string("vekimager-util: write error: ") + target.reason + "\n");
@@ -155,10 +135,9 @@ INSTANTIATE_TEST_SUITE_P(
                           LineForm{"tag_zero", {"crc", "--tag", "-z", "@/check.bin", "@/x.bin"}},
                           LineForm{"brief", {"crc", "--brief", "@/check.bin"}},
                           LineForm{"plain", {"crc", "@/check.bin"}}),
-        ::testing::Values(BadOutput{"dev_full", "/dev/full", "No space left on device"},
-                          BadOutput{"closed", nullptr, "Bad file descriptor"})),
+        ::testing::ValuesIn(kUnwritableStdouts)),
     [](const auto &info) {
-        return std::string(std::get<0>(info.param).label) + "_" + std::get<1>(info.param).label;
+        return std::string(std::get<0>(info.param).label) + (std::get<1>(info.param).closed ? "_closed" : "_dev_full");
     });
 
 // A regular standard input started at an offset: the first "-" reads it
@@ -308,10 +287,7 @@ TEST_P(WriteEdges, OneWritePerItem) {
     ToolIo io = traced();
     io.cwd = folder.c_str();
     io.stdout_path = out_path.c_str();
-    std::vector<std::string> args = {"-f", "-qq", "-y", "-e", "trace=write", "-e", "signal=none", "-s", "0",
-                                     "-o", log, VEKIMAGER_TOOL_PATH};
-    args.insert(args.end(), words.begin(), words.end());
-    const ToolRun run = run_tool(args, io);
+    const ToolRun run = run_tool(writes_of(log, words, {"-f", "-y"}), io);
     EXPECT_EQ(run.err, "");
     EXPECT_EQ(run.status, 0);
     std::string shown;

@@ -89,13 +89,17 @@ struct ToolCase {
 
 inline void PrintTo(const ToolCase &c, std::ostream *os) { *os << c.label; }
 
-// Runs C's command on its input, "@/" expanded in both, and compares what
-// the tool writes and its status with C's, byte for byte.
-inline void expect_case(const ToolCase &c) {
-    const ToolRun run = run_tool(expand(c.args), expand(c.input));
-    EXPECT_EQ(run.out, expand(c.out));
-    EXPECT_EQ(run.err, expand(c.err));
-    EXPECT_EQ(run.status, c.status);
+// Runs C's command on its input, "@/" expanded in both, with ENV's
+// NAME=VALUE settings added to the tool's environment, and compares what the
+// tool writes and its status with C's, byte for byte.
+inline void expect_case(const ToolCase &c, const std::vector<std::string> &env = {}) {
+    ToolIo io;
+    io.input = expand(c.input);
+    io.env = env;
+    const ToolRun run = run_tool(expand(c.args), io);
+    EXPECT_EQ(run.out, expand(c.out)) << c.label;
+    EXPECT_EQ(run.err, expand(c.err)) << c.label;
+    EXPECT_EQ(run.status, c.status) << c.label;
 }
 
 inline std::string case_name(const ::testing::TestParamInfo<ToolCase> &info) { return info.param.label; }

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -36,7 +38,7 @@ ToolIo limited(int resource, long long bytes) {
 
 // ulimit -d 65536: a 300 MiB file is read through one small buffer, not
 // into the heap.
-TEST(ToolMemory, DataLimitSmallerThanTheFile) {
+TEST(SlowToolMemory, DataLimitSmallerThanTheFile) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
     const std::string big = ToolFiles::sparse("big300.bin", 300 * kMiB);
@@ -65,7 +67,7 @@ std::string self_checking_block(size_t bytes) {
 // memory of any other input. Its blocks are no multiple of the pipe's
 // reads, so boundaries between reads fall inside them, where the register
 // is not 0; the stream ends with the check string, so its CRC is 0xbb3d.
-TEST(ToolMemory, GibibyteOnAPipeInAFixedAddressSpace) {
+TEST(SlowToolMemory, GibibyteOnAPipeInAFixedAddressSpace) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
     const std::string block = self_checking_block(65533);
@@ -92,15 +94,36 @@ TEST(ToolMemory, GibibyteOnAPipeInAFixedAddressSpace) {
     EXPECT_EQ(run.status, 0);
 }
 
+// Waits until process PID has read BYTES in all (its rchar) and still runs;
+// false once it has ended, or after two minutes.
+bool still_reading_past(pid_t pid, long long bytes) {
+    const std::string proc = "/proc/" + std::to_string(pid);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (std::chrono::steady_clock::now() < deadline) {
+        std::ifstream stat(proc + "/stat");
+        std::string id, name, state;
+        if (!(stat >> id >> name >> state) || state == "Z")
+            return false;
+        std::ifstream counts(proc + "/io");
+        std::string key;
+        long long value = 0;
+        while (counts >> key >> value)
+            if (key == "rchar:" && value >= bytes)
+                return true;
+        ::usleep(1000);
+    }
+    return false;
+}
+
 // crc /dev/zero, in a 64 MiB address space, runs until it is stopped, as
-// sha1sum /dev/zero does: a second of it is some hundreds of MiB, and then
-// the signal ends it with nothing printed.
-TEST(ToolMemory, EndlessDeviceRunsUntilStopped) {
+// sha1sum /dev/zero does: past four times its address space, and then the
+// signal ends it with nothing printed.
+TEST(SlowToolMemory, EndlessDeviceRunsUntilStopped) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
     ToolIo io = limited(RLIMIT_AS, 64 * kMiB);
     io.while_running = [](pid_t pid) {
-        ::sleep(1);
+        EXPECT_TRUE(still_reading_past(pid, 256 * kMiB)) << "crc /dev/zero";
         ::kill(pid, SIGTERM);
     };
     const ToolRun run = run_tool({"crc", "/dev/zero"}, io);
@@ -117,7 +140,7 @@ TEST(ToolMemory, EndlessDeviceRunsUntilStopped) {
         ::execlp("sha1sum", "sha1sum", "/dev/zero", static_cast<char *>(nullptr));
         std::_Exit(127);
     }
-    ::sleep(1);
+    EXPECT_TRUE(still_reading_past(peer, 256 * kMiB)) << "sha1sum /dev/zero";
     ::kill(peer, SIGTERM);
     int status = 0;
     ::waitpid(peer, &status, 0);
@@ -317,6 +340,9 @@ struct ManyItemsCase {
     std::vector<std::string> args;
     std::string input;
     std::string out;
+    // Standard input is INPUT this many times over, put together only when
+    // the case runs: every process of this binary holds the whole table.
+    int input_times = 1;
 };
 
 void PrintTo(const ManyItemsCase &c, std::ostream *os) { *os << c.label; }
@@ -344,7 +370,7 @@ TEST_P(ManyItems, EachGoesThrough) {
     ToolFiles::write("many.list", expand("bb3d  @/check.bin\n0000  @/many_reads.bin\n"));
     ToolFiles::write("long_comment.list", "#" + std::string(4 * kMiB, 'c') + expand("\nbb3d  @/check.bin\n"));
     ToolIo io = limited(c.resource, c.limit);
-    io.input = expand(c.input);
+    io.input = repeated(expand(c.input), c.input_times);
     const ToolRun run = run_tool(expand(c.args), io);
     EXPECT_EQ(run.out, expand(c.out));
     EXPECT_EQ(run.err, "");
@@ -376,8 +402,8 @@ INSTANTIATE_TEST_SUITE_P(
         ManyItemsCase{"check_100_lists_of_a_4_MiB_line_in_64_MiB", RLIMIT_AS, 64 * kMiB,
                       repeated({"crc", "-c"}, {"@/long_comment.list"}, 100), "", repeated("@/check.bin: OK\n", 100)},
         ManyItemsCase{"size_lines_of_4_MiB_in_64_MiB", RLIMIT_AS, 64 * kMiB, {"size", "-"},
-                      repeated(std::string(4 * kMiB, 'x') + "\n", 20),
-                      repeated("getsize is chromatix_parms_type\ngetsize size 70460 \n", 20)}),
+                      std::string(4 * kMiB, 'x') + "\n",
+                      repeated("getsize is chromatix_parms_type\ngetsize size 70460 \n", 20), 20}),
     [](const ::testing::TestParamInfo<ManyItemsCase> &info) { return info.param.label; });
 
 // Past 2147483647 bytes, the most one getCRC16 call takes, and past 3 GiB,
@@ -414,7 +440,7 @@ TEST_P(PastTwoGibibytes, SparseFileWithDataAtItsEnd) {
     EXPECT_EQ(run.status, 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, PastTwoGibibytes, ::testing::Values(2147483648LL, 3 * 1024 * kMiB),
+INSTANTIATE_TEST_SUITE_P(SlowSizes, PastTwoGibibytes, ::testing::Values(2147483648LL, 3 * 1024 * kMiB),
                          [](const ::testing::TestParamInfo<long long> &info) { return std::to_string(info.param); });
 
 }  // namespace

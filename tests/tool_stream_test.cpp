@@ -189,7 +189,7 @@ TEST(ToolStream, FileCutShortWhileReadFailsAlone) {
 }
 
 // One byte short of where it ended is cut short too.
-TEST(ToolStream, FileCutByOneByteFailsAlone) {
+TEST(SlowToolStream, FileCutByOneByteFailsAlone) {
     const long long size = 1LL << 30;
     const std::string shrinking = ToolFiles::sparse("one_byte_shorter.bin", size);
     ToolIo io;
@@ -273,9 +273,7 @@ TEST(ToolStream, EveryWriteEndsAtALineEnd) {
     const std::string log = ToolFiles::dir + "/writes.log";
     ToolIo io = traced();
     io.cwd = ToolFiles::dir.c_str();
-    const ToolRun run = run_tool({"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
-                                  VEKIMAGER_TOOL_PATH, "crc", "check.bin", "x.bin", deep, "check.bin"},
-                                 io);
+    const ToolRun run = run_tool(writes_of(log, {"crc", "check.bin", "x.bin", deep, "check.bin"}), io);
     const std::string check = "\ncrc is 47933\nbb3d  check.bin\n", x = "\ncrc is 8704\n2200  x.bin\n";
     const std::string library = "\ncrc is 47933\n", line = "bb3d  " + deep + "\n";
     ASSERT_EQ(line.size(), 4091u);
@@ -287,9 +285,7 @@ TEST(ToolStream, EveryWriteEndsAtALineEnd) {
     // Items given as arguments and read from standard input: one write each.
     ToolIo hashes = io;
     hashes.input = "3\n4\n";
-    const ToolRun numbers = run_tool({"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
-                                      VEKIMAGER_TOOL_PATH, "hash", "1", "-", "2"},
-                                     hashes);
+    const ToolRun numbers = run_tool(writes_of(log, {"hash", "1", "-", "2"}), hashes);
     EXPECT_EQ(numbers.status, 0);
     ASSERT_EQ(numbers.out.size(), 4 * 44u) << numbers.out;
     EXPECT_EQ(write_sizes(log), std::vector<size_t>(4, 44));
@@ -312,10 +308,7 @@ TEST(ToolStream, EachItemOneWrite) {
     for (const auto &[args, items] : cases) {
         ToolIo io = traced();
         io.input = args[0] == "size" ? "cpp\nzsl\n" : "0\n1\n";
-        std::vector<std::string> traced = {"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
-                                           VEKIMAGER_TOOL_PATH};
-        traced.insert(traced.end(), args.begin(), args.end());
-        const ToolRun run = run_tool(traced, io);
+        const ToolRun run = run_tool(writes_of(log, args), io);
         std::string out;
         std::vector<size_t> sizes;
         for (const std::string &item : items) {

@@ -3,6 +3,10 @@
 // input, byte for byte.
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+
+#include <algorithm>
+#include <chrono>
 #include <fstream>
 #include <iterator>
 #include <regex>
@@ -472,26 +476,9 @@ TEST(ToolTime, BriefGivesSecondsAndSixDigitMicroseconds) {
 // The library's own line, read back: a failed clock fails the item; the
 // microseconds keep their six digits.
 ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &plan) {
-    ToolIo io;
-    io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_TIME_PATH, "VEKIMAGER_FAKE_TIME=" + plan};
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-#endif
+    ToolIo io = preloaded(VEKIMAGER_FAKE_TIME_PATH);
+    io.env.push_back("VEKIMAGER_FAKE_TIME=" + plan);
     return run_tool(args, io);
-}
-
-// A run with LIBRARY preloaded into the tool, so that its functions take the
-// calls they define (a sanitizer's runtime must then not insist on coming
-// first).
-ToolIo preloaded(const char *library) {
-    ToolIo io;
-    io.env = {std::string("LD_PRELOAD=") + library};
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-#endif
-    return io;
 }
 
 // A library whose getsize answers a size of no kind the tool knows: --brief
@@ -618,17 +605,13 @@ class LibraryLine : public ::testing::TestWithParam<LibraryLineCase> {};
 
 TEST_P(LibraryLine, TakenOnlyWhole) {
     const LibraryLineCase &c = GetParam();
-    ToolIo io;
-    io.env = {"LD_PRELOAD=" VEKIMAGER_FAKE_PRINT_TIME_PATH, "VEKIMAGER_FAKE_TIME_LINE=" + c.line,
-              std::string("VEKIMAGER_FAKE_TIME_TIMES=") + c.times};
+    ToolIo io = preloaded(VEKIMAGER_FAKE_PRINT_TIME_PATH);
+    io.env.push_back("VEKIMAGER_FAKE_TIME_LINE=" + c.line);
+    io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_TIMES=") + c.times);
     if (c.result != nullptr)
         io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_RESULT=") + c.result);
     if (c.error != nullptr)
         io.env.push_back(std::string("VEKIMAGER_FAKE_TIME_ERRNO=") + c.error);
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":verify_asan_link_order=0");
-#endif
     const ToolRun run = run_tool({"time", "--brief"}, io);
     std::string err = c.err;
     const size_t at = err.find("<line>");
@@ -671,6 +654,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The library's line is read back from memory: time needs no writable /tmp.
 TEST(ToolTime, WorksWithAReadOnlyTmp) {
+#ifdef VEKIMAGER_TOOL_COVERAGE
+    if (std::string(VEKIMAGER_TOOL_PATH).rfind("/tmp/", 0) == 0)
+        GTEST_SKIP() << "the tool writes its coverage counts at exit, under the /tmp this run has read-only";
+#endif
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
         ToolIo io;
         io.read_only_tmp = true;
@@ -689,6 +676,9 @@ TEST(ToolTime, WorksWithAReadOnlyTmp) {
 // ulimit -f 0: the library's line is read back through no file, so the
 // file-size limit (and its SIGXFSZ) does not touch it.
 TEST(ToolTime, WorksUnderAFileSizeLimitOfZero) {
+#ifdef VEKIMAGER_TOOL_COVERAGE
+    GTEST_SKIP() << "the tool writes its coverage counts at exit, which the limit stops with SIGXFSZ";
+#endif
     for (const std::vector<std::string> &args : std::vector<std::vector<std::string>>{{"time"}, {"--brief", "time"}}) {
         ToolIo io;
         io.stdout_path = "/dev/null";
@@ -820,6 +810,14 @@ TEST(ToolHelp, EachHelpWhole) {
     }
 }
 
+// Whether process PID sleeps in a write to a full pipe (the kernel's
+// pipe_write, anon_pipe_write in newer kernels).
+bool waits_to_write_a_pipe(pid_t pid) {
+    std::ifstream wchan("/proc/" + std::to_string(pid) + "/wchan");
+    std::string where;
+    return wchan >> where && where.find("pipe_write") != std::string::npos;
+}
+
 // Two runs at once on one pipe, as "xargs -P2" starts them: each line
 // arrives whole. Both runs fill the pipe and wait on it, so their writes
 // interleave once it is read; written in blocks rather than lines, the
@@ -837,6 +835,12 @@ TEST(ToolLines, WholeWhenTwoRunsShareAPipe) {
     ToolFiles::write("many.list", list);
     int ends[2];
     ASSERT_EQ(::pipe(ends), 0);
+    // Every run writes a line naming each file: each outgrows the pipe, so
+    // each ends up waiting on it while nothing is read.
+    size_t names = 0;
+    for (const std::string &file : files)
+        names += file.size() + 1;
+    ASSERT_LT(::fcntl(ends[0], F_GETPIPE_SZ), static_cast<int>(names));
     std::vector<pid_t> runs;
     for (const std::vector<std::string> &first : {std::vector<std::string>{"crc", "--brief"},
                                                   std::vector<std::string>{"crc"},
@@ -863,8 +867,12 @@ TEST(ToolLines, WholeWhenTwoRunsShareAPipe) {
         }
     }
     ::close(ends[1]);
-    // Let every run fill the pipe before anything is read.
-    ::usleep(200000);
+    // Nothing is read before every run has filled the pipe and waits on it.
+    const auto every_run_waits = [&] { return std::all_of(runs.begin(), runs.end(), waits_to_write_a_pipe); };
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
+    while (!every_run_waits() && std::chrono::steady_clock::now() < deadline)
+        ::usleep(1000);
+    EXPECT_TRUE(every_run_waits()) << "not every run waits to write the full pipe";
     std::FILE *in = ::fdopen(ends[0], "r");
     const std::string out = read_all(in);
     std::fclose(in);
@@ -896,18 +904,15 @@ TEST(ToolWriteError, FullDiskAndClosedStdoutFail) {
     const std::vector<std::vector<std::string>> commands = {
         {"--help"}, {"crc", "--help"}, {"--version"}, {"hash", "1"}, {"size", "cpp"},
         {"crc", "--brief", "-"}, {"crc", "-"}, {"time"}, {"time", "--brief"}, {"crc", "-c", "-"}};
-    for (const bool closed : {false, true}) {
+    for (const UnwritableStdout &to : kUnwritableStdouts) {
         for (const std::vector<std::string> &args : commands) {
             ToolIo io;
             io.input = "bb3d  " + expand("@/check.bin") + "\n";
-            if (closed)
-                io.close_stdout = true;
-            else
-                io.stdout_path = "/dev/full";
+            to.apply(io);
             const ToolRun run = run_tool(args, io);
-            const std::string reason = closed ? "Bad file descriptor" : "No space left on device";
-            EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[0] << " closed=" << closed;
-            EXPECT_EQ(run.status, 1) << args[0] << " closed=" << closed;
+            EXPECT_EQ(run.err, "vekimager-util: write error: " + std::string(to.reason) + "\n")
+                << args[0] << " closed=" << to.closed;
+            EXPECT_EQ(run.status, 1) << args[0] << " closed=" << to.closed;
         }
     }
 }
@@ -921,20 +926,17 @@ TEST(ToolWriteError, EndsTheRunAtOnce) {
         {{"--brief", "size", "-"}, "cpp\n"},
         {{"hash", "-"}, "1\n"},
         {{"crc", "--brief", "/dev/null", "@/missing.bin", "-"}, "x"}};
-    for (const bool closed : {false, true}) {
+    for (const UnwritableStdout &to : kUnwritableStdouts) {
         for (const auto &[args, line] : cases) {
             ToolIo io;
             for (int i = 0; i < 100000; ++i)
                 io.input += line;
-            if (closed)
-                io.close_stdout = true;
-            else
-                io.stdout_path = "/dev/full";
+            to.apply(io);
             const ToolRun run = run_tool(expand(args), io);
-            const std::string reason = closed ? "Bad file descriptor" : "No space left on device";
-            EXPECT_EQ(run.err, "vekimager-util: write error: " + reason + "\n") << args[1] << " closed=" << closed;
-            EXPECT_EQ(run.status, 1) << args[1] << " closed=" << closed;
-            EXPECT_LE(run.stdin_offset, 65536) << args[1] << " closed=" << closed;
+            EXPECT_EQ(run.err, "vekimager-util: write error: " + std::string(to.reason) + "\n")
+                << args[1] << " closed=" << to.closed;
+            EXPECT_EQ(run.status, 1) << args[1] << " closed=" << to.closed;
+            EXPECT_LE(run.stdin_offset, 65536) << args[1] << " closed=" << to.closed;
         }
     }
 }
@@ -944,17 +946,14 @@ TEST(ToolWriteError, EndsTheRunAtOnce) {
 TEST(ToolWriteError, NothingToWriteIsNoError) {
     const std::vector<std::vector<std::string>> commands = {
         {"crc", "-c", "--status", "-"}, {"crc", "-c", "--quiet", "-"}, {"--brief", "size", "-"}, {"hash", "-"}};
-    for (const bool closed : {false, true}) {
+    for (const UnwritableStdout &to : kUnwritableStdouts) {
         for (const std::vector<std::string> &args : commands) {
             ToolIo io;
             io.input = args[0] == "crc" ? "bb3d  " + expand("@/check.bin") + "\n" : "";
-            if (closed)
-                io.close_stdout = true;
-            else
-                io.stdout_path = "/dev/full";
+            to.apply(io);
             const ToolRun run = run_tool(args, io);
-            EXPECT_EQ(run.err, "") << args[1] << " closed=" << closed;
-            EXPECT_EQ(run.status, 0) << args[1] << " closed=" << closed;
+            EXPECT_EQ(run.err, "") << args[1] << " closed=" << to.closed;
+            EXPECT_EQ(run.status, 0) << args[1] << " closed=" << to.closed;
         }
     }
 }

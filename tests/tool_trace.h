@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "run_tool.h"
 
@@ -23,11 +24,19 @@ inline bool can_trace() {
 inline ToolIo traced() {
     ToolIo io;
     io.program = "strace";
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    const char *asan = std::getenv("ASAN_OPTIONS");
-    io.env.push_back(std::string("ASAN_OPTIONS=") + (asan ? asan : "") + ":detect_leaks=0");
-#endif
+    add_asan_options(io, ":detect_leaks=0");
     return io;
+}
+
+// strace's arguments for the tool run with ARGS, its writes alone logged
+// to LOG, each with its size and none of its bytes; EXTRA goes first.
+inline std::vector<std::string> writes_of(const std::string &log, const std::vector<std::string> &args,
+                                          const std::vector<std::string> &extra = {}) {
+    std::vector<std::string> traced = extra;
+    traced.insert(traced.end(), {"-qq", "-e", "trace=write", "-e", "signal=none", "-s", "0", "-o", log,
+                                 VEKIMAGER_TOOL_PATH});
+    traced.insert(traced.end(), args.begin(), args.end());
+    return traced;
 }
 
 #endif
