@@ -673,6 +673,9 @@ TEST(ToolEdges, AddressSpaceSweepFromTheLoaderUp) {
 #ifdef VEKIMAGER_TOOL_SANITIZED
     GTEST_SKIP() << "a sanitizer's shadow memory alone exceeds these limits";
 #endif
+#ifdef VEKIMAGER_TOOL_COVERAGE
+    GTEST_SKIP() << "the coverage counters' own writes at exit need memory the limits leave out";
+#endif
     if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
         GTEST_SKIP() << "an emulator takes the limit for itself";
     for (const std::vector<std::string> &args : {std::vector<std::string>{"--help"}, expand(std::vector<std::string>{"crc", "@/check.bin"})}) {

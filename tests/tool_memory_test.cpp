@@ -168,6 +168,9 @@ class DescriptorLimit : public ::testing::TestWithParam<DescriptorCase> {};
 TEST_P(DescriptorLimit, WhatFitsWorks) {
     if (!limits_apply())
         GTEST_SKIP() << "limits do not reach the tool in this build";
+#ifdef VEKIMAGER_TOOL_COVERAGE
+    GTEST_SKIP() << "the coverage counters' files at exit need descriptors the limits leave out";
+#endif
     const DescriptorCase &c = GetParam();
     ToolFiles::sparse("two_reads.bin", 1 * kMiB);
     ToolFiles::write("one.list", expand("bb3d  @/check.bin\n"));
