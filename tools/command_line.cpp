@@ -24,21 +24,21 @@ int value_of(const std::vector<OptionRow> &rows, size_t row) {
     return rows[row].short_name != 0 ? rows[row].short_name : 256 + static_cast<int>(row);
 }
 
-const OptionRow *row_of(const std::vector<OptionRow> &rows, int value) {
-    for (size_t row = 0; row < rows.size(); ++row)
-        if (value_of(rows, row) == value)
-            return &rows[row];
-    return nullptr;
+// The row of a VALUE getopt_long returned: it returns only those it was given.
+const OptionRow &row_of(const std::vector<OptionRow> &rows, int value) {
+    size_t row = 0;
+    while (value_of(rows, row) != value)
+        ++row;
+    return rows[row];
 }
 
-// What getopt_long refused in WORD: BAD is its optopt, or the character it
-// returned that no row has; PLACE is BAD's index in a word of short
-// options. With opterr = 0 an unknown and an ambiguous long option both come
+// What getopt_long refused in WORD: BAD is its optopt; PLACE is BAD's index
+// in a word of short options. With opterr = 0 an unknown and an ambiguous long option both come
 // back as '?' with optopt 0: the rows tell them apart.
 std::string option_problem(const Syntax &syntax, std::string_view word, int bad, size_t place) {
     if (word.substr(0, 2) == "--") {
-        if (const OptionRow *row = bad != 0 ? row_of(syntax.options, bad) : nullptr)
-            return std::string("option \"--") + row->name + "\" takes no value";
+        if (bad != 0)
+            return std::string("option \"--") + row_of(syntax.options, bad).name + "\" takes no value";
         const std::string_view name = word.substr(2, word.find('=') - 2);
         std::string matches;
         int count = 0;
@@ -90,7 +90,7 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
             read.operands.push_back(optarg);
             continue;
         }
-        if (syntax.negative_numbers && got >= '0' && got <= '9' && place == 1) {
+        if (syntax.negative_numbers && got >= '0' && got <= '9') {
             read.operands.push_back(argv[at]);
             while (optind == at && getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr) != -1) {
             }
@@ -98,18 +98,18 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
                 return optind;
             continue;
         }
-        const OptionRow *row = got == '?' ? nullptr : row_of(syntax.options, got);
-        if (row == nullptr) {
-            read.error = option_problem(syntax, argv[at], got == '?' ? optopt : got, place);
+        if (got == '?') {
+            read.error = option_problem(syntax, argv[at], optopt, place);
             return optind;
         }
+        const OptionRow &row = row_of(syntax.options, got);
         // As GNU tools read them, in order: help or the version ends the
         // reading where it stands.
-        if (row->option == kHelp || row->option == kVersion) {
-            read.stop = row->option;
+        if (row.option == kHelp || row.option == kVersion) {
+            read.stop = row.option;
             return optind;
         }
-        read.options = (read.options & ~row->overrides) | row->option;
+        read.options = (read.options & ~row.overrides) | row.option;
     }
 }
 
