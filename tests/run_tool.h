@@ -44,6 +44,7 @@ struct ToolIo {
     // file status flags with it (O_NONBLOCK, say), instead of a capture.
     int stdout_fd = -1;
     bool close_stdout = false;          // as a shell's >&-
+    bool close_stderr = false;          // as a shell's 2>&-
     const char *stderr_path = nullptr;  // e.g. /dev/full instead of a capture
     bool merge_stderr = false;          // standard error onto standard output's file, as 2>&1
     // setrlimit(resource, {value, value}) in the child before exec, as ulimit.
@@ -128,6 +129,8 @@ inline ToolRun run_tool(const std::vector<std::string> &args, const ToolIo &io) 
                 ::close(fd);
         if (io.close_stdin)
             ::close(STDIN_FILENO);
+        if (io.close_stderr)
+            ::close(STDERR_FILENO);
         // /tmp stays as it is, read-only: the tool itself may be built there.
         if (io.read_only_tmp &&
             (::unshare(CLONE_NEWNS) != 0 || ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||

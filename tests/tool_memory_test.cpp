@@ -150,7 +150,9 @@ TEST(SlowToolMemory, EndlessDeviceRunsUntilStopped) {
 // ulimit -n: the tool needs descriptors 0 to 2 and one for each file it
 // has open, as sha1sum does; the library's lines take none. At each limit
 // what fits works, and what does not fails alone with the system's reason.
-// Under 3 the loader needs the one a closed standard input leaves free.
+// Under 3 the loader needs the one a closed standard input (or standard
+// error) leaves free; the tool then holds it, so that no file takes its
+// place.
 struct DescriptorCase {
     const char *label;
     rlim_t limit;
@@ -159,6 +161,7 @@ struct DescriptorCase {
     const char *out;  // null: any time of day
     std::string err;
     int status;
+    bool close_stderr = false;  // under a limit of 3, rather than standard input
 };
 
 void PrintTo(const DescriptorCase &c, std::ostream *os) { *os << c.label; }
@@ -176,7 +179,8 @@ TEST_P(DescriptorLimit, WhatFitsWorks) {
     ToolFiles::write("one.list", expand("bb3d  @/check.bin\n"));
     ToolIo io = limited(RLIMIT_NOFILE, static_cast<long long>(c.limit));
     io.input = c.input;
-    io.close_stdin = c.limit == 3;
+    io.close_stdin = c.limit == 3 && !c.close_stderr;
+    io.close_stderr = c.close_stderr;
     const ToolRun run = run_tool(expand(c.args), io);
     if (c.out != nullptr) {
         EXPECT_EQ(run.out, expand(c.out));
@@ -192,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptorCase{"time_in_3", 3, {"time"}, "", nullptr, "", 0},
         DescriptorCase{"no_file_in_3", 3, {"--brief", "crc", "@/check.bin", "-"}, "", "",
                        "vekimager-util: @/check.bin: Too many open files\nvekimager-util: -: Bad file descriptor\n", 1},
+        DescriptorCase{"no_file_in_3_with_standard_error_closed", 3, {"--brief", "crc", "@/check.bin", "-"},
+                       "123456789", "bb3d  -\n", "", 1, true},
         DescriptorCase{"stdin_in_4", 4, {"crc", "-"}, "123456789", "\ncrc is 47933\nbb3d  -\n", "", 0},
         DescriptorCase{"files_of_many_reads_in_4", 4, {"crc", "@/two_reads.bin", "@/check.bin"}, "",
                        "\ncrc is 0\n0000  @/two_reads.bin\n\ncrc is 47933\nbb3d  @/check.bin\n", "", 0},
