@@ -10,6 +10,7 @@
 
 namespace {
 
+// Once, at the first name or reason a message shows.
 void use_locale() {
     static const bool set = (std::setlocale(LC_CTYPE, ""), std::setlocale(LC_MESSAGES, ""), true);
     (void)set;
@@ -18,13 +19,11 @@ void use_locale() {
 }  // namespace
 
 void complain(std::string_view text) {
-    use_locale();
     std::fflush(output_stream());
     std::fprintf(stderr, "%s: %.*s\n", kProgram, static_cast<int>(text.size()), text.data());
 }
 
 void complain(std::string_view item, std::string_view reason) {
-    use_locale();
     std::fflush(output_stream());
     std::fprintf(stderr, "%s: %.*s: %.*s\n", kProgram, static_cast<int>(item.size()), item.data(),
                  static_cast<int>(reason.size()), reason.data());

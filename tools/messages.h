@@ -1,7 +1,8 @@
 // The tool's messages on standard error, "vekimager-util: TEXT", each after
 // what the tool's stdout already holds. The locale is set at the first
-// message: only messages use it (which bytes of a name print, the language
-// of the system's reasons), and loading it is most of a start-up.
+// file name or reason a message shows: only those use it (which bytes of a
+// name print, the language of the system's reasons), and loading it is most
+// of a start-up.
 #ifndef VEKIMAGER_TOOLS_MESSAGES_H
 #define VEKIMAGER_TOOLS_MESSAGES_H
 
