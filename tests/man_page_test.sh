@@ -56,7 +56,8 @@ done
 
 # The help and the page are each written by hand; they must say the same.
 # The page's synopsis, one line per .SY block as man shows it: .BR, .RB,
-# .IR and .RI join their words, .B and .I keep them apart.
+# .IR and .RI join their words, .B and .I keep them apart, and a plain
+# text line ("|") is a word of its own.
 synopsis=$(printf '%s\n' "$text" | awk '
     /^\.SH / { on = ($2 == "SYNOPSIS"); next }
     !on { next }
@@ -64,6 +65,7 @@ synopsis=$(printf '%s\n' "$text" | awk '
     /^\.YS/ { print line; next }
     /^\.(BR|RB|IR|RI) / { word = ""; for (i = 2; i <= NF; i++) word = word $i; line = line " " word; next }
     /^\.(B|I) / { word = $2; for (i = 3; i <= NF; i++) word = word " " $i; line = line " " word; next }
+    /^[^.]/ { line = line " " $0; next }
     { print "FAIL: a synopsis line this test cannot read: " $0 > "/dev/stderr"; exit 1 }')
 # The usage lines of a help on standard input, each with its continuation.
 usage_lines() {
