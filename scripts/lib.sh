@@ -26,11 +26,35 @@ need_packages() {
 }
 
 # configure_and_test PRESET [CMAKE ARGS...]: a fresh build with warnings as
-# errors, then every CTest case of it.
+# errors, then every CTest case of it, and why each skipped one skipped.
 configure_and_test() {
   local preset=$1
   shift
   cmake --preset "$preset" --fresh -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
   cmake --build --preset "$preset" -j "$jobs"
-  ctest --preset "$preset" -j "$jobs"
+  run_ctest "$preset"
+}
+
+# run_ctest PRESET: every CTest case of the preset's build, then why each
+# skipped one skipped; CTest's status.
+run_ctest() {
+  local status=0
+  ctest --preset "$1" -j "$jobs" || status=$?
+  skip_reasons "build/$1/Testing/Temporary/LastTest.log"
+  return "$status"
+}
+
+# skip_reasons LOG: "skipped: NAME: REASON" for each test of a CTest log
+# whose output says it skipped, which CTest's summary does not say: the
+# line after GoogleTest's "FILE:LINE: Skipped", or a test's own line
+# "skipped: REASON" (vekimager_needs_package in tests/CMakeLists.txt).
+skip_reasons() {
+  [ -f "$1" ] || return 0
+  awk '/^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[^:]*: /, "", name); sub(/  # GetParam\(\) = .*/, "", name) }
+       /^Output:$/ { output = 1; reason = ""; next }
+       !output { next }
+       /^<end of output>$/ { if (reason != "") print "skipped: " name ": " reason; output = 0; next }
+       next_line { next_line = 0; reason = ($0 == "" ? "no reason given" : $0); next }
+       reason == "" && /: Skipped$/ { next_line = 1; next }
+       reason == "" && /^skipped: / { reason = substr($0, 10) }' "$1"
 }

@@ -15,7 +15,8 @@ awk '/^\.SH EXAMPLES/ { section = 1; next }
      section && /^\.EX/ { inside = 1; next }
      section && /^\.EE/ { inside = 0; next }
      section && inside { print }' "$page" |
-    sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\&//g' -e 's/\\ / /g' -e 's/\\e/\\/g' >"$work/expected"
+    sed -e 's/\\f[BIRP]//g' -e 's/\\-/-/g' -e 's/\\&//g' -e 's/\\ / /g' -e "s/\\\\(aq/'/g" -e 's/\\(dq/"/g' \
+        -e 's/\\e/\\/g' >"$work/expected"
 [ -s "$work/expected" ] || { echo "FAIL: no examples in $page"; exit 1; }
 grep -q '^\$ ' "$work/expected" || { echo "FAIL: no commands in the examples"; exit 1; }
 sed -n 's/^\$ //p' "$work/expected" >"$work/commands"

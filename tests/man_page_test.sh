@@ -22,6 +22,13 @@ if ! warnings=$(MANWIDTH=80 man -l "$page" 2>&1 >/dev/null) || [ -n "$warnings" 
     printf 'FAIL: man -l:\n%s\n' "$warnings"
     failures=$((failures + 1))
 fi
+# Every line of it fits 80 columns: characters counted, not the bytes of
+# UTF-8 (its quotes and hyphens).
+wide=$(MANWIDTH=80 man -l "$page" 2>/dev/null | LC_ALL=C awk '{ line = $0; gsub(/[\200-\277]/, "", line) } length(line) > 80')
+if [ -n "$wide" ]; then
+    printf 'FAIL: lines wider than 80 columns under MANWIDTH=80:\n%s\n' "$wide"
+    failures=$((failures + 1))
+fi
 
 # A word doubled across the markup ("no" then a bold "no ..."), in the prose
 # as man shows it; the examples may repeat what they print.
@@ -56,7 +63,8 @@ done
 
 # The help and the page are each written by hand; they must say the same.
 # The page's synopsis, one line per .SY block as man shows it: .BR, .RB,
-# .IR and .RI join their words, .B and .I keep them apart.
+# .IR and .RI join their words, .B and .I keep them apart, and a plain
+# text line ("|") is a word of its own.
 synopsis=$(printf '%s\n' "$text" | awk '
     /^\.SH / { on = ($2 == "SYNOPSIS"); next }
     !on { next }
@@ -64,6 +72,7 @@ synopsis=$(printf '%s\n' "$text" | awk '
     /^\.YS/ { print line; next }
     /^\.(BR|RB|IR|RI) / { word = ""; for (i = 2; i <= NF; i++) word = word $i; line = line " " word; next }
     /^\.(B|I) / { word = $2; for (i = 3; i <= NF; i++) word = word " " $i; line = line " " word; next }
+    /^[^.]/ { line = line " " $0; next }
     { print "FAIL: a synopsis line this test cannot read: " $0 > "/dev/stderr"; exit 1 }')
 # The usage lines of a help on standard input, each with its continuation.
 usage_lines() {
@@ -88,6 +97,17 @@ compare_with_help() {
     printf '%s\n' "$synopsis" | grep -wE 'size|crc|time|hash' | while IFS= read -r line; do
         printf '%s\n' "$subcommand_usage" | grep -qxF -- "$line" ||
             echo "FAIL: the synopsis has \"$line\", no subcommand's help does"
+    done
+    # The tool's own help lists every usage line, and the synopsis holds
+    # just those.
+    tool_usage=$("$tool" --help | usage_lines)
+    printf '%s\n' "$tool_usage" | while IFS= read -r line; do
+        printf '%s\n' "$synopsis" | grep -qxF -- "$line" ||
+            echo "FAIL: the tool's help has the usage line \"$line\", the synopsis does not"
+    done
+    printf '%s\n' "$synopsis" | while IFS= read -r line; do
+        printf '%s\n' "$tool_usage" | grep -qxF -- "$line" ||
+            echo "FAIL: the synopsis has \"$line\", the tool's help does not"
     done
     # The tool's own usage line (help and version) is written in another form
     # from the page's other lines: each names the same options and words.

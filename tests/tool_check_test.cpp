@@ -168,6 +168,43 @@ TEST(CheckRoundTrip, BriefAndTaggedOutputChecksClean) {
     }
 }
 
+// A tab in a name is written raw in every line form ended by a line feed,
+// and in the check's result line.
+TEST(CheckRoundTrip, TabInANameStaysRaw) {
+    const std::string name = ToolFiles::write_folder("tab", {{"t\tt.bin", "x"}}) + "/t\tt.bin";
+    EXPECT_EQ(run_tool({"crc", "--brief", name}).out, "2200  " + name + "\n");
+    EXPECT_EQ(run_tool({"crc", name}).out, "\ncrc is 8704\n2200  " + name + "\n");
+    EXPECT_EQ(run_tool({"crc", "--tag", name}).out, "CRC16 (" + name + ") = 2200\n");
+    for (const std::string &line : {"2200  " + name + "\n", "CRC16 (" + name + ") = 2200\n"}) {
+        const ToolRun checked = run_tool({"crc", "-c"}, line);
+        EXPECT_EQ(checked.out, name + ": OK\n");
+        EXPECT_EQ(checked.err, "");
+        EXPECT_EQ(checked.status, 0);
+    }
+}
+
+// Lists written with -z are for other programs: crc -c reads lines ended by
+// a line feed, and finds none properly formatted in one.
+TEST(CheckRoundTrip, ZeroListIsNoList) {
+    for (const std::vector<std::string> &form : std::vector<std::vector<std::string>>{{"-z"}, {"-z", "--tag"}}) {
+        std::vector<std::string> args = {"crc"};
+        args.insert(args.end(), form.begin(), form.end());
+        for (const std::string &file : expand(std::vector<std::string>{"@/check.bin", "@/x.bin"}))
+            args.push_back(file);
+        const std::string list = expand("@/zero.list");
+        ToolFiles::write("zero.list", "");
+        ToolIo io;
+        io.stdout_path = list.c_str();
+        const ToolRun made = run_tool(args, io);
+        ASSERT_EQ(made.err, "") << form.back();
+        ASSERT_EQ(made.status, 0) << form.back();
+        const ToolRun checked = run_tool({"crc", "-c", list});
+        EXPECT_EQ(checked.out, "") << form.back();
+        EXPECT_EQ(checked.err, "vekimager-util: " + list + ": no properly formatted checksum lines found\n") << form.back();
+        EXPECT_EQ(checked.status, 1) << form.back();
+    }
+}
+
 // crc -z FILES, split at its NUL bytes, as "xargs -0" and "read -d ''" split
 // it: one record per file, each the file's CRC and its name as given, raw.
 TEST(CheckRoundTrip, ZeroOutputSplitsIntoTheFiles) {

@@ -110,6 +110,10 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: '@/no'$'\\n''such'$'\\t\\033''.bin': No such file or directory\n", 1},
         ToolCase{"size_brief_line_feed", {"size", "--brief", "a\nb_cpp", "back\\slash"}, "",
                  "\\44344  chromatix_cpp_type  a\\nb_cpp\n\\70460  chromatix_parms_type  back\\\\slash\n", "", 0},
+        // Only a backslash, line feed or carriage return is escaped: a tab or
+        // another control byte stays raw on standard output.
+        ToolCase{"size_brief_tab_raw", {"size", "--brief", "a\tb", "c\x01\td\\"}, "",
+                 "70460  chromatix_parms_type  a\tb\n\\70460  chromatix_parms_type  c\x01\td\\\\\n", "", 0},
         ToolCase{"hash_message_with_carriage_return", {"hash", "5\r"}, "", "",
                  "vekimager-util: \"5\\r\": not a decimal number\n", 1},
         // Control bytes, and only they, are written as \xHH: 0x1f and 0x7f,
@@ -230,6 +234,11 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: hash: unknown option \"-x\"\n" + kHashTry, 2},
         ToolCase{"crc_unknown_option", {"crc", "--frob", "@/check.bin"}, "", "",
                  "vekimager-util: crc: unknown option \"--frob\"\n" + kCrcTry, 2},
+        // Help ends the reading where it stands: an error before it stands.
+        ToolCase{"unknown_option_then_help", {"crc", "--bogus", "--help"}, "", "",
+                 "vekimager-util: crc: unknown option \"--bogus\"\n" + kCrcTry, 2},
+        ToolCase{"unknown_top_option_then_help", {"--bogus", "--help"}, "", "",
+                 "vekimager-util: unknown option \"--bogus\"\n" + kTry, 2},
         ToolCase{"size_without_names", {"size"}, "", "", "vekimager-util: size: missing NAME\n" + kSizeTry, 2},
         ToolCase{"hash_without_numbers", {"hash", "--brief"}, "", "",
                  "vekimager-util: hash: missing NUMBER\n" + kHashTry, 2},

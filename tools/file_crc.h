@@ -1,5 +1,5 @@
 // The CRC of a whole file or stream, read in pieces, with getCRC16 chained
-// across them.
+// across them (docs/how-crc-reads.md says how, and what the user sees).
 #ifndef VEKIMAGER_TOOLS_FILE_CRC_H
 #define VEKIMAGER_TOOLS_FILE_CRC_H
 
