@@ -41,7 +41,7 @@ ssize_t fill(int fd, size_t filled) {
 
 // A regular file that now ends before END, where it ended when the buffer
 // was first full, and that was left before END, was cut short while it was
-// read; so is a sysfs file that says 4096 bytes and holds fewer.
+// read.
 bool shrank(int fd, uint64_t read, off_t end) {
     if (end < 0 || read >= static_cast<uint64_t>(end))
         return false;
