@@ -22,6 +22,13 @@ bool skip_line(std::FILE *in) {
     return c == '\n' || any;
 }
 
+// getline's buffer, freed however the lines end (a write error throws).
+struct LineBuffer {
+    char *data = nullptr;
+    size_t capacity = 0;
+    ~LineBuffer() { std::free(data); }
+};
+
 // "WHERE: N: REASON", built on the stack: there may be no heap left.
 void complain_line(std::string_view where, unsigned long number, int error) {
     char text[128];
@@ -47,16 +54,15 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
     // Standard input that failed a read for one "-" is read again for the next.
     if (std::ferror(in))
         std::clearerr(in);
-    char *buffer = nullptr;
-    size_t capacity = 0;
+    LineBuffer buffer;
     int error = 0;
     for (unsigned long number = 1;; ++number) {
         errno = 0;
-        const ssize_t n = ::getline(&buffer, &capacity, in);
+        const ssize_t n = ::getline(&buffer.data, &buffer.capacity, in);
         if (n < 0 && errno == ENOMEM) {
-            std::free(buffer);  // the memory the long line held
-            buffer = nullptr;
-            capacity = 0;
+            std::free(buffer.data);  // the memory the long line held
+            buffer.data = nullptr;
+            buffer.capacity = 0;
             if (skip_line(in) && !std::ferror(in)) {
                 complain_line(where, number, ENOMEM);
                 failed = true;
@@ -67,7 +73,7 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
             error = std::ferror(in) ? errno : 0;
             break;
         }
-        std::string_view line(buffer, static_cast<size_t>(n));
+        std::string_view line(buffer.data, static_cast<size_t>(n));
         if (!line.empty() && line.back() == '\n')
             line.remove_suffix(1);
         try {
@@ -78,7 +84,6 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
         }
         end_item();
     }
-    std::free(buffer);
     return error;
 }
 
