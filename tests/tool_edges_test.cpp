@@ -33,6 +33,9 @@
 #include "tool_files.h"
 #include "tool_trace.h"
 
+// For the test names, as kUnwritableStdouts's cases are read.
+void PrintTo(const UnwritableStdout &target, std::ostream *os) { *os << (target.closed ? "closed" : "/dev/full"); }
+
 namespace {
 
 constexpr size_t kRead = kReadSize;
@@ -112,6 +115,8 @@ struct LineForm {
     const char *label;
     std::vector<std::string> args;
 };
+
+void PrintTo(const LineForm &form, std::ostream *os) { *os << form.label; }
 
 class WriteErrors : public ::testing::TestWithParam<std::tuple<LineForm, UnwritableStdout>> {};
 
