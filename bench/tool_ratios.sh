@@ -38,7 +38,7 @@ step "crc against the byte-table floor (wall time, $rounds interleaved rounds)"
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores"
 echo "20,000 files of 1 to 4 KiB (crc --brief writes the lines the floor writes; crc adds the library's):"
 ratios --no-shell --runs 3 --cwd "$small" "$rounds" "floor=$floor $names" "brief=$tool crc --brief $names" \
-  "tool=$tool crc $names" -- 'brief/floor<=1.10' 'tool/floor<=1.10'
+  "tool=$tool crc $names" -- 'brief/floor<=1.05' 'tool/floor<=1.05'
 echo "a 1 GiB file in the page cache:"
 ratios --no-shell "$rounds" "floor=$floor $big" "tool=$tool crc $big" -- 'tool/floor<=1.05'
 echo "the same bytes through a pipe:"

@@ -24,24 +24,9 @@ uint16_t chain(uint8_t *piece, size_t length, uint16_t crc) {
     return getCRC16(piece, static_cast<int32_t>(length));
 }
 
-// Reads into BUFFER from FILLED until it is full or the input ends. Returns
-// the bytes it holds, or -1 with errno set.
-ssize_t fill(int fd, size_t filled) {
-    while (filled < kReadSize) {
-        const ssize_t n = ::read(fd, buffer + filled, kReadSize - filled);
-        if (n == 0)
-            break;
-        if (n < 0 && errno != EINTR)
-            return -1;
-        if (n > 0)
-            filled += static_cast<size_t>(n);
-    }
-    return static_cast<ssize_t>(filled);
-}
-
-// A regular file that now ends before END, where it ended when the buffer
-// was first full, and that was left before END, was cut short while it was
-// read.
+// A regular file that now ends before END, where it ended once a buffer's
+// worth of it was read, and that was left before END, was cut short while it
+// was read.
 bool shrank(int fd, uint64_t read, off_t end) {
     if (end < 0 || read >= static_cast<uint64_t>(end))
         return false;
@@ -60,24 +45,29 @@ FileCrc crc_of(int fd) {
     uint16_t crc = 0;
     uint64_t read = 0;
     off_t end = -1;
-    size_t held = 0;  // bytes kept from the last piece, at the buffer's start
+    size_t held = 0;  // bytes not in a call yet, at the buffer's start
     for (;;) {
-        const ssize_t filled = fill(fd, held);
-        if (filled < 0)
+        const ssize_t n = ::read(fd, buffer + held, kReadSize - held);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
             return failure(errno);
-        read += static_cast<uint64_t>(filled) - held;
-        if (static_cast<size_t>(filled) < kReadSize) {
-            held = static_cast<size_t>(filled);
+        if (n == 0)
             break;
-        }
+        held += static_cast<size_t>(n);
+        read += static_cast<uint64_t>(n);
         struct stat st;
-        if (read == kReadSize && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
+        if (read - n < kReadSize && read >= kReadSize && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode))
             end = st.st_size;
-        // The last two bytes wait for the next piece, so that it is never
-        // shorter than two.
-        crc = chain(buffer, kReadSize - 2, crc);
+        // Until the buffer is first full the bytes wait, so that an input
+        // that fits it takes one call; after that each call takes what a read
+        // brings, and a pipe's writer goes on meanwhile. The last two bytes
+        // wait for the next piece, so that it is never shorter than two.
+        if ((read == held && held < kReadSize) || held < 4)
+            continue;
+        crc = chain(buffer, held - 2, crc);
         library_lines();
-        std::memcpy(buffer, buffer + kReadSize - 2, 2);
+        std::memcpy(buffer, buffer + held - 2, 2);
         held = 2;
     }
     if (shrank(fd, read, end)) {
