@@ -3,7 +3,8 @@
  * aligned_alloc, memalign, valloc and pvalloc (operator new and libc's own
  * allocations come through these) made from the start of main on is
  * counted, and from the VEKIMAGER_FAIL_ALLOC_FROM-th one on each returns
- * NULL with ENOMEM; unset or 0, none fails. At exit the number of counted
+ * NULL with ENOMEM (with VEKIMAGER_FAIL_ALLOC_ONCE set, that one alone);
+ * unset or 0, none fails. At exit the number of counted
  * calls is written to the file VEKIMAGER_ALLOC_COUNT names, if set.
  *
  * Calls from libcrypto itself are neither counted nor failed: the library
@@ -36,6 +37,7 @@ typedef int (*main_function)(int, char **, char **);
 static main_function real_main;
 static int counting;
 static unsigned long fail_from;
+static int fail_once;
 static unsigned long calls;
 /* The lowest and highest address of libcrypto's loaded segments. */
 static uintptr_t crypto_low, crypto_high;
@@ -66,7 +68,7 @@ static int allowed(const void *caller) {
     if (at >= crypto_low && at < crypto_high)
         return 1;
     const unsigned long n = __atomic_add_fetch(&calls, 1, __ATOMIC_RELAXED);
-    if (fail_from != 0 && n >= fail_from) {
+    if (fail_from != 0 && (fail_once ? n == fail_from : n >= fail_from)) {
         errno = ENOMEM;
         return 0;
     }
@@ -115,6 +117,7 @@ void *pvalloc(size_t size) { return allowed(CALLER) ? __libc_pvalloc(size) : NUL
 static int counted_main(int argc, char **argv, char **envp) {
     const char *from = getenv("VEKIMAGER_FAIL_ALLOC_FROM");
     fail_from = from != NULL ? strtoul(from, NULL, 10) : 0;
+    fail_once = getenv("VEKIMAGER_FAIL_ALLOC_ONCE") != NULL;
     dl_iterate_phdr(find_libcrypto, NULL);
     __atomic_store_n(&counting, 1, __ATOMIC_RELAXED);
     return real_main(argc, argv, envp);

@@ -1,6 +1,6 @@
 // The tool with its own allocations failing from the N-th one made in main
-// on (fail_alloc_preload.c), for every N of a short run of each subcommand,
-// up to one past the last: however it ends, the status is 0, 1 or 2, never a
+// on, or the N-th alone (fail_alloc_preload.c), for every N of a short run
+// of each subcommand, up to one past the last: however it ends, the status is 0, 1 or 2, never a
 // signal; stdout holds whole lines of the normal run only, in their order
 // (never a wrong value, never half a line); every line on stderr is one of
 // the tool's messages for memory run out, naming an item of the run; and
@@ -104,15 +104,17 @@ TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
     std::ifstream(count_path) >> count;
     ASSERT_GT(count, 0u) << "the shim counted no allocation";
 
+    const auto clean = [&](const ToolRun &run) {
+        return run.status >= 0 && run.status <= 2 && lines_in_order(run.out, plain.out) &&
+               known_messages(run.err, c) && (run.status == 0) == (run.out == plain.out) &&
+               (run.status == 0) == run.err.empty();
+    };
     for (unsigned long n = 1; n <= count + 1; ++n) {
         const ToolRun run = run_tool(c.args, io_for(c, true, "VEKIMAGER_FAIL_ALLOC_FROM=" + std::to_string(n)));
-        const bool clean = run.status >= 0 && run.status <= 2 && lines_in_order(run.out, plain.out) &&
-                           known_messages(run.err, c) &&
-                           (run.status == 0) == (run.out == plain.out) && (run.status == 0) == run.err.empty();
-        EXPECT_TRUE(clean) << "allocation " << n << " of " << count << " on failing: status "
-                           << run.status << "\nstdout:\n"
-                           << run.out << "stderr:\n"
-                           << run.err;
+        EXPECT_TRUE(clean(run)) << "allocation " << n << " of " << count << " on failing: status " << run.status
+                                << "\nstdout:\n"
+                                << run.out << "stderr:\n"
+                                << run.err;
         // Every allocation failing ends the run before its first item.
         if (n == 1) {
             EXPECT_EQ(run.status, 1) << run.err;
@@ -122,6 +124,16 @@ TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
             EXPECT_EQ(run.out, plain.out);
             EXPECT_EQ(run.status, 0);
         }
+    }
+    // One allocation failing alone, those after it succeeding: as clean.
+    for (unsigned long n = 1; n <= count; ++n) {
+        ToolIo io = io_for(c, true, "VEKIMAGER_FAIL_ALLOC_FROM=" + std::to_string(n));
+        io.env.push_back("VEKIMAGER_FAIL_ALLOC_ONCE=1");
+        const ToolRun run = run_tool(c.args, io);
+        EXPECT_TRUE(clean(run)) << "allocation " << n << " of " << count << " alone failing: status " << run.status
+                                << "\nstdout:\n"
+                                << run.out << "stderr:\n"
+                                << run.err;
     }
 }
 
