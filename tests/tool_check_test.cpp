@@ -140,24 +140,30 @@ TEST(CheckBrief, ChangesNothingBesideAnyOption) {
     }
 }
 
+// "crc FORM... FILES > @/NAME": the list's path, the run having succeeded.
+std::string write_list(const std::string &name, const std::vector<std::string> &form,
+                       const std::vector<std::string> &files) {
+    std::vector<std::string> args = {"crc"};
+    args.insert(args.end(), form.begin(), form.end());
+    args.push_back("--");
+    args.insert(args.end(), files.begin(), files.end());
+    const std::string list = expand("@/" + name);
+    ToolFiles::write(name, "");
+    ToolIo io;
+    io.stdout_path = list.c_str();
+    const ToolRun made = run_tool(args, io);
+    EXPECT_EQ(made.err, "") << form.back();
+    EXPECT_EQ(made.status, 0) << form.back();
+    return list;
+}
+
 // crc --brief FILES > list && crc -c list, whatever the names hold, and so
 // with every form of line crc writes ended by a line feed.
 TEST(CheckRoundTrip, BriefAndTaggedOutputChecksClean) {
     const std::vector<std::string> files = expand(kAwkwardFiles);
     for (const std::vector<std::string> &form : std::vector<std::vector<std::string>>{
              {"--brief"}, {"--brief", "-b"}, {"--brief", "-t"}, {"--tag"}, {"--tag", "-b"}, {"-t", "--tag"}}) {
-        std::vector<std::string> args = {"crc"};
-        args.insert(args.end(), form.begin(), form.end());
-        args.push_back("--");
-        args.insert(args.end(), files.begin(), files.end());
-        const std::string list = expand("@/round.list");
-        ToolFiles::write("round.list", "");
-        ToolIo io;
-        io.stdout_path = list.c_str();
-        const ToolRun made = run_tool(args, io);
-        ASSERT_EQ(made.err, "") << form.back();
-        ASSERT_EQ(made.status, 0) << form.back();
-
+        const std::string list = write_list("round.list", form, files);
         const ToolRun checked = run_tool({"crc", "-c", list});
         EXPECT_EQ(checked.out, expand("@/check.bin: OK\n@/empty.bin: OK\n\\@/line\\nfeed.bin: OK\n"
                                       "@/back\\slash.bin: OK\n@/cr\r.bin: OK\n\\@/all\\\\three\\r\\n.bin: OK\n"
@@ -187,17 +193,8 @@ TEST(CheckRoundTrip, TabInANameStaysRaw) {
 // a line feed, and finds none properly formatted in one.
 TEST(CheckRoundTrip, ZeroListIsNoList) {
     for (const std::vector<std::string> &form : std::vector<std::vector<std::string>>{{"-z"}, {"-z", "--tag"}}) {
-        std::vector<std::string> args = {"crc"};
-        args.insert(args.end(), form.begin(), form.end());
-        for (const std::string &file : expand(std::vector<std::string>{"@/check.bin", "@/x.bin"}))
-            args.push_back(file);
-        const std::string list = expand("@/zero.list");
-        ToolFiles::write("zero.list", "");
-        ToolIo io;
-        io.stdout_path = list.c_str();
-        const ToolRun made = run_tool(args, io);
-        ASSERT_EQ(made.err, "") << form.back();
-        ASSERT_EQ(made.status, 0) << form.back();
+        const std::string list =
+            write_list("zero.list", form, expand(std::vector<std::string>{"@/check.bin", "@/x.bin"}));
         const ToolRun checked = run_tool({"crc", "-c", list});
         EXPECT_EQ(checked.out, "") << form.back();
         EXPECT_EQ(checked.err, "vekimager-util: " + list + ": no properly formatted checksum lines found\n") << form.back();

@@ -41,16 +41,6 @@ namespace {
 constexpr size_t kRead = kReadSize;
 const std::string kCheckLine = "\ncrc is 47933\n";  // the library's line for "123456789"
 
-// N bytes that keep the CRC's register busy (no runs of zeros).
-std::string pattern(size_t n, uint32_t seed) {
-    std::string bytes(n, '\0');
-    for (size_t i = 0; i < n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        bytes[i] = static_cast<char>(seed >> 23);
-    }
-    return bytes;
-}
-
 // The lines of one crc item: the library's (unless BRIEF), then the tool's.
 std::string lines_of(const std::string &bytes, const std::string &name, bool brief) {
     const uint16_t crc = model::crc16_arc(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());

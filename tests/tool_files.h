@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -63,6 +64,16 @@ public:
 };
 
 inline const auto *const kToolFiles = ::testing::AddGlobalTestEnvironment(new ToolFiles);
+
+// N bytes that keep the CRC's register busy (no runs of zeros).
+inline std::string pattern(size_t n, uint32_t seed) {
+    std::string bytes(n, '\0');
+    for (size_t i = 0; i < n; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        bytes[i] = static_cast<char>(seed >> 23);
+    }
+    return bytes;
+}
 
 inline std::string expand(std::string text) {
     for (size_t at; (at = text.find("@/")) != std::string::npos;)

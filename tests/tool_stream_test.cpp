@@ -30,16 +30,6 @@ namespace {
 
 constexpr size_t kRead = kReadSize;
 
-// N bytes that keep the CRC's register busy (no runs of zeros).
-std::string pattern(size_t n, uint32_t seed) {
-    std::string bytes(n, '\0');
-    for (size_t i = 0; i < n; ++i) {
-        seed = seed * 1103515245u + 12345u;
-        bytes[i] = static_cast<char>(seed >> 23);
-    }
-    return bytes;
-}
-
 uint16_t crc_of(const std::string &bytes) {
     return model::crc16_arc(reinterpret_cast<const uint8_t *>(bytes.data()), bytes.size());
 }
