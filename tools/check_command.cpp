@@ -43,7 +43,7 @@ void check_file(const Command &command, const CheckLine &line, Counts &counts) {
         if (command.has(kIgnoreMissing) && result.error == ENOENT)
             return;
         ++counts.unreadable;
-        complain(file_name(line.name), result.own_error ? result.own_error : reason(result.error));
+        complain(file_name(line.name), result.why);
         if (!status)
             put_result(line.name, "FAILED open or read");
     } else if (result.crc != line.crc) {

@@ -22,7 +22,7 @@ int run_crc(const Command &command) {
     return for_each_operand(command.operands, file_name, false, [&](std::string_view file) {
         const FileCrc result = file_crc(std::string(file));
         if (!result.ok()) {
-            complain(file_name(file), result.own_error ? result.own_error : reason(result.error));
+            complain(file_name(file), result.why);
             return false;
         }
         if (library_line)

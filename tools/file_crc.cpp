@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include "library_lines.h"
+#include "messages.h"
 
 namespace {
 
@@ -37,6 +38,7 @@ bool shrank(int fd, uint64_t read, off_t end) {
 
 FileCrc failure(int error) {
     FileCrc result;
+    result.why = reason(error);
     result.error = error;
     return result;
 }
@@ -72,7 +74,7 @@ FileCrc crc_of(int fd) {
     }
     if (shrank(fd, read, end)) {
         FileCrc result;
-        result.own_error = "the file shrank while it was read";
+        result.why = "the file shrank while it was read";
         return result;
     }
     FileCrc result;

@@ -16,10 +16,10 @@ constexpr size_t kReadSize = 128 * 1024;
 struct FileCrc {
     uint16_t crc = 0;
     std::string_view library_lines;  // valid until the library is called again
-    int error = 0;                   // the errno of a failure
-    const char *own_error = nullptr;  // or a failure of the tool's own words
+    const char *why = nullptr;       // a failure's reason, for its message
+    int error = 0;                   // its errno, 0 for a reason of the tool's own
 
-    bool ok() const { return error == 0 && own_error == nullptr; }
+    bool ok() const { return why == nullptr; }
 };
 
 // The CRC of all of PATH ("-" is standard input, from where its offset
