@@ -160,4 +160,43 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}),
     [](const ::testing::TestParamInfo<SweepCase> &info) { return std::string(info.param.label); });
 
+// A write error with the memory running out from any allocation on, or at
+// any one alone, the message's own among them: status 1 with the write
+// error or the memory named, never a signal.
+TEST(AllocationSweepOnAFullDisk, EveryFailureEndsCleanly) {
+    const SweepCase c{"crc_full_disk", expand(std::vector<std::string>{"crc", "@/check.bin"}), "", {}, {}};
+    const std::string count_path = ToolFiles::dir + "/full_disk.count";
+    ToolIo counted = io_for(c, true, "VEKIMAGER_ALLOC_COUNT=" + count_path);
+    counted.stdout_path = "/dev/full";
+    const ToolRun normal = run_tool(c.args, counted);
+    ASSERT_EQ(normal.err, "vekimager-util: write error: No space left on device\n");
+    ASSERT_EQ(normal.status, 1);
+    unsigned long count = 0;
+    std::ifstream(count_path) >> count;
+    ASSERT_GT(count, 0u) << "the shim counted no allocation";
+    // The stream's buffer not had: the write fails for want of memory.
+    const std::vector<std::string> allowed = {"vekimager-util: write error: No space left on device",
+                                              "vekimager-util: write error: Cannot allocate memory",
+                                              "vekimager-util: Cannot allocate memory",
+                                              "vekimager-util: " + c.args[1] + ": Cannot allocate memory"};
+    for (const bool once : {false, true}) {
+        for (unsigned long n = 1; n <= count; ++n) {
+            ToolIo io = io_for(c, true, "VEKIMAGER_FAIL_ALLOC_FROM=" + std::to_string(n));
+            io.stdout_path = "/dev/full";
+            if (once)
+                io.env.push_back("VEKIMAGER_FAIL_ALLOC_ONCE=1");
+            const ToolRun run = run_tool(c.args, io);
+            const std::vector<std::string> lines = lines_of(run.err);
+            const bool known = !lines.empty() && run.err.back() == '\n' &&
+                               std::all_of(lines.begin(), lines.end(), [&](const std::string &line) {
+                                   return std::find(allowed.begin(), allowed.end(), line) != allowed.end();
+                               });
+            EXPECT_TRUE(run.status == 1 && run.out.empty() && known)
+                << "allocation " << n << " of " << count << (once ? " alone" : " on") << " failing: status "
+                << run.status << "\nstderr:\n"
+                << run.err;
+        }
+    }
+}
+
 }  // namespace

@@ -54,7 +54,7 @@ int main(int argc, char **argv) {
         end_item();
         return status;
     } catch (const WriteError &e) {
-        complain(std::string("write error: ") + reason(e.error));
+        complain("write error", reason(e.error));  // builds nothing: memory may be gone
     } catch (const std::bad_alloc &) {
         complain(reason(ENOMEM));
     }
