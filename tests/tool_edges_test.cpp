@@ -518,6 +518,8 @@ INSTANTIATE_TEST_SUITE_P(
         SharedCase{"cut_after_its_size_was_read", kSize, {{2, -1, -1, 0, 0}, {6, 4096, -1, 0, -1}},
                    [](const std::string &file, const std::string &) { return file.substr(0, kRead) + file; }},
         SharedCase{"one_buffer_then_cut", kRead, {{2, 10, -1, 0, 10}}, all_of_it},
+        // Cut inside the second read's reach: its size then is no new end.
+        SharedCase{"cut_into_the_second_read", kSize, {{2, kRead + 100, -1, 0, -1}}, nullptr},
         // Shorter than a buffer at the first read: read whole, whatever
         // becomes of it; unless it grows to fill the buffer, and its size
         // then is the one it must keep.
@@ -554,6 +556,26 @@ TEST(ToolEdges, FullNonBlockingTerminal) {
     }
     ::tcflow(full, TCOON);
     ::close(full);
+}
+
+// Reads as a slow device or a signal brings them (a preloaded read() that
+// brings a byte per call, or fails every other call with EINTR): the same
+// CRC for a file and a regular standard input past two buffers, as the
+// pieces after the first buffer come a byte at a time, and each
+// interrupted read is tried again.
+TEST(ToolEdges, ReadsOfAByteOrInterruptedGiveTheSameCrc) {
+    const std::string bytes = pattern(2 * kRead + 5, 12);
+    ToolFiles::write("slow_reads.bin", bytes);
+    const std::string file = ToolFiles::dir + "/slow_reads.bin";
+    for (const char *shim : {VEKIMAGER_BYTE_READ_PATH, VEKIMAGER_EINTR_READ_PATH}) {
+        SCOPED_TRACE(shim);
+        ToolIo io = preloaded(shim);
+        io.input = bytes;
+        const ToolRun run = run_tool({"crc", file, "-"}, io);
+        EXPECT_EQ(run.out, lines_of(bytes, file, false) + lines_of(bytes, "-", false));
+        EXPECT_EQ(run.err, "");
+        EXPECT_EQ(run.status, 0);
+    }
 }
 
 // The library's time line read back a byte per read (a preloaded read()

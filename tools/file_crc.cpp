@@ -17,8 +17,9 @@ namespace {
 alignas(64) uint8_t buffer[kReadSize];
 
 // CRC-16/ARC starts from 0 and has no final exclusive or: with CRC that of
-// the bytes so far, the CRC of them and PIECE (two bytes or more) is that of
-// PIECE with CRC folded into its first two bytes.
+// the bytes so far, their CRC and the next ones' is that of the next ones
+// with CRC folded into their first two bytes. Those two need not both be in
+// PIECE: the second, held back, carries its share on to the next call.
 uint16_t chain(uint8_t *piece, size_t length, uint16_t crc) {
     piece[0] ^= static_cast<uint8_t>(crc);
     piece[1] ^= static_cast<uint8_t>(crc >> 8);
@@ -64,8 +65,9 @@ FileCrc crc_of(int fd) {
         // Until the buffer is first full the bytes wait, so that an input
         // that fits it takes one call; after that each call takes what a read
         // brings, and a pipe's writer goes on meanwhile. The last two bytes
-        // wait for the next piece, so that it is never shorter than two.
-        if ((read == held && held < kReadSize) || held < 4)
+        // wait: the CRC so far goes into the two bytes after a piece, which
+        // the last call must hold.
+        if (read == held && held < kReadSize)
             continue;
         crc = chain(buffer, held - 2, crc);
         library_lines();
