@@ -705,6 +705,18 @@ TEST(ToolTime, PlainShowsTheLibrarysLinesAsTheyAreAndFails) {
     EXPECT_EQ(run.status, 1);
 }
 
+// Merged into one file, the message follows the library's lines it is
+// about: what stdout holds goes out before a message.
+TEST(ToolTime, PlainFailureMessageAfterTheLinesWhenMerged) {
+    ToolIo io = preloaded(VEKIMAGER_FAKE_TIME_PATH);
+    io.env.push_back("VEKIMAGER_FAKE_TIME=fail");
+    io.merge_stderr = true;
+    const ToolRun run = run_tool({"time"}, io);
+    EXPECT_EQ(run.out, "gettimeofday failed\ngettimeofday return tv_sec 0 tv.tv_usec 0\n"
+                       "vekimager-util: time: gettimeofday failed\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 TEST(ToolTime, PlainCopiesTheLibrarysLineByteForByte) {
     const ToolRun run = run_with_clock({"time"}, "1798692805 5");
     EXPECT_EQ(run.out, "gettimeofday return tv_sec 1798692805 tv.tv_usec 5\n");
