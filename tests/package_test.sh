@@ -38,9 +38,14 @@ fi
 # installed under the scratch prefix it needs LD_LIBRARY_PATH, which the
 # consumers' rpaths are then checked without, further down.
 prefix=$clone/build/prefix
-block_env="-u LD_LIBRARY_PATH"
-[ -n "$tool_rpath" ] || block_env="LD_LIBRARY_PATH=$prefix/$libdir"
-if ! (cd "$clone" && env -u PKG_CONFIG_PATH -u MANPATH $block_env sh -eu "$scratch/commands.sh") \
+as_the_tool_needs() {
+    if [ -n "$tool_rpath" ]; then
+        env -u LD_LIBRARY_PATH "$@"
+    else
+        env LD_LIBRARY_PATH="$prefix/$libdir" "$@"
+    fi
+}
+if ! (cd "$clone" && as_the_tool_needs env -u PKG_CONFIG_PATH -u MANPATH sh -eu "$scratch/commands.sh") \
     >"$scratch/out" 2>&1; then
     echo "FAIL: the install commands stopped:"
     cat "$scratch/out"
@@ -86,9 +91,7 @@ if [ "$rpath" != "$tool_rpath" ]; then
     echo "FAIL: installed vekimager-util has the rpath [$rpath], not [$tool_rpath]"
     exit 1
 fi
-tool_env="-u LD_LIBRARY_PATH"
-[ -n "$tool_rpath" ] || tool_env="LD_LIBRARY_PATH=$prefix/$libdir"
-hash=$(env $tool_env "$prefix/bin/vekimager-util" hash 0)
+hash=$(as_the_tool_needs "$prefix/bin/vekimager-util" hash 0)
 if [ "$hash" != '5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0' ]; then
     echo "FAIL: installed vekimager-util printed: $hash"
     exit 1
