@@ -25,16 +25,8 @@ install(FILES
 # The .pc finds the prefix from its own folder, so the install can move.
 file(RELATIVE_PATH VEKIMAGER_PC_PREFIX
   /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-# Static linking needs libcrypto too; name its .pc where the target has one.
-find_package(PkgConfig QUIET)
-if(PKG_CONFIG_FOUND)
-  pkg_check_modules(VEKIMAGER_PC_LIBCRYPTO QUIET libcrypto)
-endif()
-if(VEKIMAGER_PC_LIBCRYPTO_FOUND)
-  set(VEKIMAGER_PC_CRYPTO "Requires.private: libcrypto")
-else()
-  set(VEKIMAGER_PC_CRYPTO "Libs.private: -lcrypto")
-endif()
+# No libcrypto in it: only the shared library is installed, which names its
+# libcrypto itself, and a consumer needs no OpenSSL development files.
 configure_file(cmake/vekimager_utils.pc.in ${PROJECT_BINARY_DIR}/vekimager_utils.pc @ONLY)
 install(FILES ${PROJECT_BINARY_DIR}/vekimager_utils.pc
   DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)

@@ -66,8 +66,10 @@ sources)
   work=$3
   shift 3
   mini_soong
-  # Make itself expands the variable, cc_defaults' sources included.
-  bp=$(cd "$work" && make -s -f soong.mk --eval 'print-srcs: ; @echo $(libvekimager_utils_SRCS)' print-srcs |
+  # Make itself expands the variable, cc_defaults' sources included. An
+  # outer make's variables (a package build's jobserver) would make it a
+  # sub-make, which writes its "Entering directory" lines into the list.
+  bp=$(cd "$work" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL make -s -f soong.mk --eval 'print-srcs: ; @echo $(libvekimager_utils_SRCS)' print-srcs |
     tr ' ' '\n' | sed '/^$/d' | sort | tr '\n' ' ')
   cmake=$(for src in "$@"; do
     case $src in
@@ -87,7 +89,7 @@ build)
   # -O0 keeps the standard library's inline helpers out of line, where a
   # missing visibility flag shows as more exports; -Werror as in every build
   # of the test command.
-  log=$(cd "$work" && DEB_BUILD_OPTIONS=noopt DEB_CFLAGS_APPEND=-Werror make -f soong.mk 2>&1)
+  log=$(cd "$work" && env -u MAKEFLAGS -u MFLAGS -u MAKELEVEL DEB_BUILD_OPTIONS=noopt DEB_CFLAGS_APPEND=-Werror make -f soong.mk 2>&1)
   built=$?
   echo "$log"
   [ $built -eq 0 ] || { echo "FAIL: the mini-soong build failed"; exit 1; }

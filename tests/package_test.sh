@@ -4,11 +4,17 @@
 # build under test, tests/consumer the consumer's source), with no
 # PKG_CONFIG_PATH or LD_LIBRARY_PATH of the caller's. Then checks what they
 # installed: the tool with its library, its manual page and completion, and
-# that bash-completion finds the completion.
-# usage: package_test.sh BUILD_DIR SOURCE_DIR
+# that bash-completion finds the completion. Last, the consumer again, built
+# with OpenSSL's .pc and CMake package out of reach.
+# usage: package_test.sh BUILD_DIR SOURCE_DIR LIBDIR TOOL_RPATH READELF
+# (LIBDIR the build's CMAKE_INSTALL_LIBDIR, TOOL_RPATH the tool's install
+# rpath, empty for a libdir the loader searches)
 set -eu
 build=$1
 source=$2
+libdir=$3
+tool_rpath=$4
+readelf=$5
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -28,7 +34,18 @@ if ! grep -q 'cmake --install' "$scratch/commands.sh"; then
     exit 1
 fi
 
-if ! (cd "$clone" && env -u PKG_CONFIG_PATH -u LD_LIBRARY_PATH -u MANPATH sh -eu "$scratch/commands.sh") \
+# A tool built for the loader's own libdir (a package build's) has no rpath:
+# installed under the scratch prefix it needs LD_LIBRARY_PATH, which the
+# consumers' rpaths are then checked without, further down.
+prefix=$clone/build/prefix
+as_the_tool_needs() {
+    if [ -n "$tool_rpath" ]; then
+        env -u LD_LIBRARY_PATH "$@"
+    else
+        env LD_LIBRARY_PATH="$prefix/$libdir" "$@"
+    fi
+}
+if ! (cd "$clone" && as_the_tool_needs env -u PKG_CONFIG_PATH -u MANPATH sh -eu "$scratch/commands.sh") \
     >"$scratch/out" 2>&1; then
     echo "FAIL: the install commands stopped:"
     cat "$scratch/out"
@@ -42,9 +59,13 @@ if ! grep -qx 'crc is 47933' "$scratch/out"; then
     cat "$scratch/out"
     exit 1
 fi
+for consumer in build/consumer build/consumer-cmake/consumer; do
+    if ! env -u LD_LIBRARY_PATH "$clone/$consumer" >/dev/null; then
+        echo "FAIL: $consumer does not run by its rpath"
+        exit 1
+    fi
+done
 echo "ok: the documented install, pkg-config and find_package commands"
-
-prefix=$clone/build/prefix
 for pair in "tools/vekimager-util.1 share/man/man1/vekimager-util.1" \
     "tools/vekimager-util.bash-completion share/bash-completion/completions/vekimager-util"; do
     set -- $pair
@@ -65,9 +86,35 @@ if [ "$loaded" != 'complete -F _vekimager_util vekimager-util' ]; then
 fi
 echo "ok: bash-completion loads it from XDG_DATA_DIRS"
 
-hash=$(env -u LD_LIBRARY_PATH "$prefix/bin/vekimager-util" hash 0)
+rpath=$("$readelf" -d "$prefix/bin/vekimager-util" | sed -n 's/.*(R[UN]*PATH).*\[\(.*\)\]$/\1/p')
+if [ "$rpath" != "$tool_rpath" ]; then
+    echo "FAIL: installed vekimager-util has the rpath [$rpath], not [$tool_rpath]"
+    exit 1
+fi
+hash=$(as_the_tool_needs "$prefix/bin/vekimager-util" hash 0)
 if [ "$hash" != '5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0' ]; then
     echo "FAIL: installed vekimager-util printed: $hash"
     exit 1
 fi
-echo "ok: installed vekimager-util finds its library"
+echo "ok: installed vekimager-util finds its library (rpath [$rpath])"
+
+# Neither the .pc nor the CMake package asks for OpenSSL: pkg-config sees
+# the install's folder alone, CMake may not find OpenSSL.
+consumer_c=$source/tests/consumer/consumer.c
+if ! flags=$(env -u PKG_CONFIG_PATH -u PKG_CONFIG_SYSROOT_DIR PKG_CONFIG_LIBDIR="$prefix/$libdir/pkgconfig" \
+        pkg-config --cflags --libs vekimager_utils 2>&1) ||
+    ! cc "$consumer_c" -o "$scratch/consumer-alone" $flags -Wl,-rpath,"$prefix/$libdir" >"$scratch/out" 2>&1 ||
+    ! env -u LD_LIBRARY_PATH "$scratch/consumer-alone" >>"$scratch/out" 2>&1; then
+    echo "FAIL: the consumer through pkg-config with only the install's .pc in reach: $flags"
+    cat "$scratch/out"
+    exit 1
+fi
+if ! { cmake -S "$source/tests/consumer" -B "$scratch/consumer-alone-cmake" -DCMAKE_PREFIX_PATH="$prefix" \
+        -DCMAKE_DISABLE_FIND_PACKAGE_OpenSSL=ON &&
+        cmake --build "$scratch/consumer-alone-cmake" &&
+        env -u LD_LIBRARY_PATH "$scratch/consumer-alone-cmake/consumer"; } >"$scratch/out" 2>&1; then
+    echo "FAIL: the consumer through CMake with OpenSSL not to be found:"
+    cat "$scratch/out"
+    exit 1
+fi
+echo "ok: a consumer builds and runs with OpenSSL's .pc and CMake package out of reach"

@@ -13,9 +13,11 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -170,7 +172,7 @@ TEST(ToolStream, FileCutShortWhileReadFailsAlone) {
     ToolIo io;
     io.while_running = [&](pid_t pid) {
         EXPECT_TRUE(wait_until_reading(pid, shrinking));
-        ::truncate(shrinking.c_str(), 4096);
+        EXPECT_EQ(::truncate(shrinking.c_str(), 4096), 0) << std::strerror(errno);
     };
     const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", shrinking, "@/check.bin"}), io);
     EXPECT_EQ(run.out, expand("\ncrc is 47933\nbb3d  @/check.bin\n"));
@@ -185,7 +187,7 @@ TEST(SlowToolStream, FileCutByOneByteFailsAlone) {
     ToolIo io;
     io.while_running = [&](pid_t pid) {
         EXPECT_TRUE(wait_until_reading(pid, shrinking));
-        ::truncate(shrinking.c_str(), size - 1);
+        EXPECT_EQ(::truncate(shrinking.c_str(), size - 1), 0) << std::strerror(errno);
     };
     const ToolRun run = run_tool({"crc", "--brief", shrinking}, io);
     EXPECT_EQ(run.out, "");
