@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: \"a\x80\": not a decimal number\n",
                  1},
         ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\n", 10),
-                 "", "vekimager-util: a\\x00\\x1f ~\\x7f\x80\\\\\\r: name holds a NUL byte\n", 1},
+                 "", "vekimager-util: \"a\\x00\\x1f ~\\x7f\x80\\\\\\r\": name holds a NUL byte\n", 1},
         ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
                  "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kTry, 2}),
     case_name);
@@ -184,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"size_empty_stdin", {"size", "-"}, "", "", "", 0},
         // The library would see only "a", so the line fails and the rest go on.
         ToolCase{"size_name_with_nul_fails", {"size", "-"}, std::string("cpp\na\0_zsl\ncpp\n", 15),
-                 kCppLines + kCppLines, "vekimager-util: a\\x00_zsl: name holds a NUL byte\n", 1},
+                 kCppLines + kCppLines, "vekimager-util: \"a\\x00_zsl\": name holds a NUL byte\n", 1},
         ToolCase{"size_brief_name_with_nul_fails", {"size", "--brief", "-"}, std::string("a\0b\nzsl", 7),
-                 "96136  chromatix_3a_parms_type  zsl\n", "vekimager-util: a\\x00b: name holds a NUL byte\n", 1},
+                 "96136  chromatix_3a_parms_type  zsl\n", "vekimager-util: \"a\\x00b\": name holds a NUL byte\n", 1},
         ToolCase{"hash_lines", {"hash", "-"}, "0\n12abc\n1", kHash0 + "  0\n" + kHash1 + "  1\n",
                  "vekimager-util: \"12abc\": not a decimal number\n", 1},
         ToolCase{"hash_dos_line", {"hash", "-"}, "1\r\n", "", "vekimager-util: \"1\\r\": not a decimal number\n", 1},
@@ -310,14 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: crc: option \"--warn\" takes no value\n" + kCrcTry, 2},
         ToolCase{"ignore_missing", {"crc", "-c", "--ignore-missing=no"}, "", "",
                  "vekimager-util: crc: option \"--ignore-missing\" takes no value\n" + kCrcTry, 2},
-        ToolCase{"short_check", {"crc", "-c=1"}, "", "",
-                 "vekimager-util: crc: option \"-c\" takes no value\n" + kCrcTry, 2},
+        // getopt reads the '=' after a short flag as one more short option,
+        // which none is: "sha1sum -c=1" says "invalid option -- '='".
+        ToolCase{"short_check", {"crc", "-c=1"}, "", "", "vekimager-util: crc: unknown option \"-=\"\n" + kCrcTry, 2},
         ToolCase{"short_warn_in_a_group", {"crc", "-cw=1"}, "", "",
-                 "vekimager-util: crc: option \"-w\" takes no value\n" + kCrcTry, 2},
+                 "vekimager-util: crc: unknown option \"-=\"\n" + kCrcTry, 2},
         ToolCase{"tag", {"crc", "--tag=1"}, "", "",
                  "vekimager-util: crc: option \"--tag\" takes no value\n" + kCrcTry, 2},
         ToolCase{"short_zero_in_a_group", {"crc", "-bz=0"}, "", "",
-                 "vekimager-util: crc: option \"-z\" takes no value\n" + kCrcTry, 2},
+                 "vekimager-util: crc: unknown option \"-=\"\n" + kCrcTry, 2},
         ToolCase{"help", {"time", "--help=1"}, "", "",
                  "vekimager-util: time: option \"--help\" takes no value\n" + kTimeTry, 2},
         ToolCase{"version", {"--version=1"}, "", "",
@@ -495,7 +496,7 @@ ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &
 TEST(ToolSize, SizeOfNoKnownKindFailsTheItem) {
     const ToolRun run = run_tool({"--brief", "size", "zsl", "cpp"}, preloaded(VEKIMAGER_FAKE_GETSIZE_PATH));
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vekimager-util: zsl: unknown size 12345\nvekimager-util: cpp: unknown size 12345\n");
+    EXPECT_EQ(run.err, "vekimager-util: \"zsl\": unknown size 12345\nvekimager-util: \"cpp\": unknown size 12345\n");
     EXPECT_EQ(run.status, 1);
 }
 
