@@ -17,18 +17,6 @@ using namespace std::string_literals;
 const std::string kHash5 = "b335bf120dc047b3921785e22e63397a8b79b1c0";
 const std::string kHashMinus1 = "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491";
 const std::string kHash7 = "31186c94d05a6883e2cd198e6526d66a7a8f8840";
-const std::string kSizeHelp =
-    "Print the kind and byte size of each tuning-data item name\n" + kSizeUsage +
-    "\n"
-    "Arguments:\n"
-    "  NAME...  Item names (- reads them from standard input, one per line)\n"
-    "\n"
-    "Options:\n"
-    "      --brief  One line of the tool's own per item, none of the library's\n"
-    "  -h, --help   Print this help and exit\n"
-    "\n"
-    "Exit status: 0 when every item succeeded, 1 when any failed or output could not\n"
-    "be written, 2 for a usage error.\n";
 
 class ToolArguments : public ::testing::TestWithParam<ToolCase> {};
 

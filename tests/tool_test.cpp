@@ -769,55 +769,8 @@ TEST(ToolHelp, FirstToEndTheReadingWins) {
 // its lines, or its last line gone, fails here (tests/man_page_test.sh
 // compares them with the manual page).
 TEST(ToolHelp, EachHelpWhole) {
-    const std::string exit_status = "\nExit status: 0 when every item succeeded, 1 when any failed or output could not\n"
-                                    "be written, 2 for a usage error.\n";
-    const std::string short_options = "\nOptions:\n"
-                                      "      --brief  One line of the tool's own per item, none of the library's\n"
-                                      "  -h, --help   Print this help and exit\n";
     const std::vector<std::pair<std::string, std::string>> helps = {
-        {"", "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.\n" + kUsage +
-                 "\nOptions:\n"
-                 "  -h, --help     Print this help and exit\n"
-                 "      --version  Print the version and exit\n"
-                 "      --brief    One line of the tool's own per item, none of the library's\n"
-                 "\nSubcommands:\n"
-                 "  size  Print the kind and byte size of each tuning-data item name\n"
-                 "  crc   Print the CRC-16/ARC of each file (standard input for none or -)\n"
-                 "  time  Print the wall-clock time of day\n"
-                 "  hash  Print the SHA-1 digest of each 32-bit decimal number\n" + exit_status},
-        {"size", "Print the kind and byte size of each tuning-data item name\n" + kSizeUsage +
-                     "\nArguments:\n  NAME...  Item names (- reads them from standard input, one per line)\n" +
-                     short_options + exit_status},
-        {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)\n" + kCrcUsage +
-                    "\nArguments:\n  FILE...  Files to read, or with --check the CRC lists to verify\n"
-                    "\nOptions:\n"
-                    "  -c, --check           Read CRC lines (crc --brief or --tag output) and check\n"
-                    "                        each file\n"
-                    "      --quiet           With --check: no line for a file that matched\n"
-                    "      --status          With --check: no result lines or warnings (only why a\n"
-                    "                        file could not be read); the exit status tells\n"
-                    "      --strict          With --check: a badly formed line fails the check\n"
-                    "  -w, --warn            With --check: name each badly formed line\n"
-                    "      --ignore-missing  With --check: skip files that do not exist\n"
-                    "  -b, --binary          Mark each name with * in its line (the file is read the\n"
-                    "                        same way); ignored with --check\n"
-                    "  -t, --text            Mark each name with a blank in its line, the default;\n"
-                    "                        ignored with --check\n"
-                    "      --tag             Write CRC16 (FILE) = CRC lines, none of the library's\n"
-                    "  -z, --zero            End each line with a NUL, not a line feed, the name not\n"
-                    "                        escaped; none of the library's lines\n"
-                    "      --brief           One line of the tool's own per item, none of the\n"
-                    "                        library's\n"
-                    "  -h, --help            Print this help and exit\n"
-                    "\n"
-                    "Of --quiet, --status and --warn the last one given wins.\n"
-                    "Of --binary and --text the last one given wins.\n"
-                    "Lists written with -z are for other programs: crc -c reads lines that end in a\n"
-                    "line feed.\n" + exit_status},
-        {"time", "Print the wall-clock time of day\n" + kTimeUsage + short_options + exit_status},
-        {"hash", "Print the SHA-1 digest of each 32-bit decimal number\n" + kHashUsage +
-                     "\nArguments:\n  NUMBER...  Numbers from -2147483648 to 2147483647 (- reads them from standard\n"
-                     "             input, one per line)\n" + short_options + exit_status}};
+        {"", kToolHelp}, {"size", kSizeHelp}, {"crc", kCrcHelp}, {"time", kTimeHelp}, {"hash", kHashHelp}};
     for (const auto &[sub, text] : helps) {
         for (const char *flag : {"--help", "-h"}) {
             const std::vector<std::string> args =
