@@ -163,4 +163,18 @@ TEST_F(CrcVsSha1sum, RefusesWhatSha1sumRefuses) {
     }
 }
 
+// Where the tool parts from sha1sum, as its manual page says: a usage error
+// exits with 2, as grep and diff exit for one, where sha1sum exits with 1.
+TEST(UsageErrorStatus, GrepsAndDiffsNotSha1sums) {
+    for (const auto &[program, status] : {std::pair{"sha1sum", 1}, {"grep", 2}, {"diff", 2}}) {
+        ToolIo io;
+        io.program = program;
+        const ToolRun peer = run_tool({"--bogus"}, io);
+        EXPECT_EQ(peer.status, status) << program << ": " << peer.err;
+    }
+    const ToolRun tool = run_tool({"crc", "--bogus"});
+    EXPECT_EQ(tool.err, "vekimager-util: crc: unknown option \"--bogus\"\n" + kCrcTry);
+    EXPECT_EQ(tool.status, 2);
+}
+
 }  // namespace
