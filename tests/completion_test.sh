@@ -47,6 +47,12 @@ expect() {
 
 top='--|--brief|--help|--version|-h'
 subs='crc|hash|size|time'
+# With a tool, the subcommands its help lists, so that a new one must be
+# completed too.
+if [ -n "$tool" ]; then
+    subs=$("$tool" --help | awk '/^Subcommands:$/ { on = 1; next } on && !NF { exit } on { print $1 }' | LC_ALL=C sort |
+        paste -sd '|')
+fi
 crc_options='--|--binary|--brief|--check|--help|--tag|--text|--zero|-b|-c|-h|-t|-z'
 check_options='--|--brief|--help|--ignore-missing|--quiet|--status|--strict|--warn|-h|-w'
 
@@ -87,7 +93,7 @@ expect 'vekimager-util frobnicate ' ''
 
 if [ -n "$tool" ]; then
     offered() { answers "$1" | tr '|' '\n'; }
-    for sub in '' size crc time hash; do
+    for sub in '' ${subs//|/ }; do
         # Options in the help's option list (its usage lines name other
         # subcommands' options too): long ones, and short ones standing alone.
         help=$("$tool" $sub --help | sed -n '/^Options:/,$p')
