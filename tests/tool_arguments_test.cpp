@@ -117,6 +117,26 @@ TEST(ToolArguments, PosixlyCorrectEndsOptionsAtTheFirstItem) {
         expect_case(c, {"POSIXLY_CORRECT=1"});
 }
 
+// Fresh heap memory filled with a byte other than 0 (glibc's
+// MALLOC_PERTURB_): the command line reads the same, so none of it rests on
+// memory that only happens to start zeroed, such as the row of zeros that
+// ends getopt_long's table of long options.
+TEST(ToolArguments, SameWithFreshMemoryFilled) {
+    const std::vector<ToolCase> cases = {
+        {"crc_check_abbreviated", {"crc", "--chec", "--ign"}, "bb3d  @/check.bin\n0000  @/none.bin\n",
+         "@/check.bin: OK\n", "", 0},
+        {"crc_ambiguous", {"crc", "-c", "--st", "-"}, "", "",
+         "vekimager-util: crc: option \"--st\" is ambiguous (--status, --strict)\n" + kCrcTry, 2},
+        {"crc_tag", {"crc", "--tag", "--", "@/check.bin"}, "", "CRC16 (@/check.bin) = bb3d\n", "", 0},
+        {"size", {"--b", "size", "--bri", "cpp"}, "", "44344  chromatix_cpp_type  cpp\n", "", 0},
+        {"hash", {"hash", "--brief", "-1", "7"}, "", kHashMinus1 + "  -1\n" + kHash7 + "  7\n", "", 0},
+        {"time_help", {"time", "--he"}, "", kTimeHelp, "", 0},
+        {"version", {"--vers"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0},
+    };
+    for (const ToolCase &c : cases)
+        expect_case(c, {"MALLOC_PERTURB_=165"});
+}
+
 // sha1sum, the peer whose options check mode takes: the same words, with and
 // without POSIXLY_CORRECT, make the same lists of the same items in the same
 // order (each a missing file, named on stderr) and the same exit status.

@@ -85,8 +85,10 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
         }
         if (syntax.negative_numbers && got >= '0' && got <= '9') {
             read.operands.push_back(argv[at]);
-            while (optind == at && getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr) != -1) {
-            }
+            // The rest of the word is the number's: getopt_long reads it a
+            // byte at a time, and moves on only at its end.
+            while (optind == at)
+                getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr);
             if (order == '+')
                 return optind;
             continue;
