@@ -644,6 +644,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LibraryLineCase{"the_library_s_form", kTimeLine, "5.000007\n", ""},
         LibraryLineCase{"no_line_feed", "gettimeofday return tv_sec 5 tv.tv_usec 7", "", "<line>"},
+        // Its last byte is not taken for the line feed.
+        LibraryLineCase{"no_line_feed_after_two_digits", "gettimeofday return tv_sec 5 tv.tv_usec 77", "", "<line>"},
         LibraryLineCase{"empty", "", "", "<line>"},
         LibraryLineCase{"two_lines", kTimeLine + kTimeLine, "", "<line>"},
         LibraryLineCase{"another_start", "gettimeofday returned tv_sec 5 tv.tv_usec 7\n", "", "<line>"},
@@ -659,6 +661,9 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryLineCase{"result_below_0", kTimeLine, "", "vekimager-util: time: No space left on device\n", "1", "-1"},
         LibraryLineCase{"result_below_0_without_errno", kTimeLine, "", "vekimager-util: time: Input/output error\n", "1",
                         "-1", "0"},
+        // errno as the tool left it before the call: not the call's reason.
+        LibraryLineCase{"result_below_0_errno_untouched", kTimeLine, "", "vekimager-util: time: Input/output error\n",
+                        "1", "-1", "keep"},
         LibraryLineCase{"more_than_a_pipe_holds", kTimeLine, "", "<line>", "2000"}),
     [](const ::testing::TestParamInfo<LibraryLineCase> &info) { return info.param.label; });
 
