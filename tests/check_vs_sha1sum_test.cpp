@@ -237,8 +237,8 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<PeerCase> &info) { return std::string(info.param.label); });
 
 // -b and -t with --check, where sha1sum 9.1 refuses them ("meaningless when
-// verifying checksums"): the tool takes them and checks as sha1sum checks
-// without them, as other sha1sum versions do.
+// verifying checksums", status 1): the tool takes them and checks as sha1sum
+// checks without them, as its manual page says.
 TEST_F(PeerFolder, BinaryAndTextAreIgnoredInCheckMode) {
     const PeerCase plain{"plain", {"{=f}  f\n{0}  g\n{=f} *f\n{0}  nope\n"}, {"-w"}};
     for (const char *option : {"-b", "-t", "--binary", "--text", "--bin"}) {

@@ -2,7 +2,8 @@
 # Sources the bash completion in a plain bash (no bash-completion package),
 # and checks its answers for a table of command lines. With a tool given,
 # also that every option the tool's own help lists for a subcommand is
-# offered there.
+# offered there. File names are readline's own completion, which only a
+# terminal shows: completion_terminal_test.sh checks them.
 # usage: completion_test.sh COMPLETION_FILE [TOOL]
 set -eu
 completion=$(realpath "$1")
@@ -11,8 +12,6 @@ tool=${2:+$(realpath "$2")}
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
 cd "$scratch"
-touch a.bin ab.txt -- -dash.bin 'space name.bin'
-mkdir sub
 
 # shellcheck source=/dev/null
 . "$completion"
@@ -48,7 +47,12 @@ expect() {
 
 top='--|--brief|--help|--version|-h'
 subs='crc|hash|size|time'
-files='-dash.bin|a.bin|ab.txt|space name.bin|sub'
+# With a tool, the subcommands its help lists, so that a new one must be
+# completed too.
+if [ -n "$tool" ]; then
+    subs=$("$tool" --help | awk '/^Subcommands:$/ { on = 1; next } on && !NF { exit } on { print $1 }' | LC_ALL=C sort |
+        paste -sd '|')
+fi
 crc_options='--|--binary|--brief|--check|--help|--tag|--text|--zero|-b|-c|-h|-t|-z'
 check_options='--|--brief|--help|--ignore-missing|--quiet|--status|--strict|--warn|-h|-w'
 
@@ -75,11 +79,6 @@ expect 'vekimager-util crc --t' '--tag|--text'
 expect 'vekimager-util crc --tag -' "$crc_options"
 expect 'vekimager-util crc -bc -' "$check_options"
 expect 'vekimager-util crc -tcw --q' '--quiet'
-expect 'vekimager-util crc ' "$files"
-expect 'vekimager-util crc a' 'a.bin|ab.txt'
-expect 'vekimager-util crc s' 'space name.bin|sub'
-expect 'vekimager-util crc a.bin ' "$files"
-expect 'vekimager-util crc -- -' '-dash.bin'
 expect 'vekimager-util crc -c -' "$check_options"
 expect 'vekimager-util crc -cw -' "$check_options"
 expect 'vekimager-util crc --chec -' "$check_options"
@@ -88,15 +87,13 @@ expect 'vekimager-util crc -wc --q' '--quiet'
 expect 'vekimager-util crc -cx -' "$crc_options"
 expect 'vekimager-util crc --check --s' '--status|--strict'
 expect 'vekimager-util crc list -c --i' '--ignore-missing'
-expect 'vekimager-util crc -c ' "$files"
-expect 'vekimager-util crc -c -- -' '-dash.bin'
 expect 'vekimager-util size -c -' '--|--brief|--help|-h'
 expect 'vekimager-util frobnicate -' ''
 expect 'vekimager-util frobnicate ' ''
 
 if [ -n "$tool" ]; then
     offered() { answers "$1" | tr '|' '\n'; }
-    for sub in '' size crc time hash; do
+    for sub in '' ${subs//|/ }; do
         # Options in the help's option list (its usage lines name other
         # subcommands' options too): long ones, and short ones standing alone.
         help=$("$tool" $sub --help | sed -n '/^Options:/,$p')

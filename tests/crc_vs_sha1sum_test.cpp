@@ -7,6 +7,7 @@
 // status the same. Where sha1sum refuses the options, the tool gives a usage
 // error naming them.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
@@ -161,6 +162,54 @@ TEST_F(CrcVsSha1sum, RefusesWhatSha1sumRefuses) {
         EXPECT_EQ(tool.err, "vekimager-util: crc: " + message + "\n" + kCrcTry) << options[0];
         EXPECT_EQ(tool.status, 2) << options[0];
     }
+}
+
+// Where the tool parts from sha1sum, as its manual page says: a usage error
+// exits with 2, as grep and diff exit for one, where sha1sum exits with 1.
+TEST(UsageErrorStatus, GrepsAndDiffsNotSha1sums) {
+    for (const auto &[program, status] : {std::pair{"sha1sum", 1}, {"grep", 2}, {"diff", 2}}) {
+        ToolIo io;
+        io.program = program;
+        const ToolRun peer = run_tool({"--bogus"}, io);
+        EXPECT_EQ(peer.status, status) << program << ": " << peer.err;
+    }
+    const ToolRun tool = run_tool({"crc", "--bogus"});
+    EXPECT_EQ(tool.err, "vekimager-util: crc: unknown option \"--bogus\"\n" + kCrcTry);
+    EXPECT_EQ(tool.status, 2);
+}
+
+// The system's reasons in the language the environment names, from the first
+// message on, as its peers give them: the first reason of a run may come
+// before any name is quoted. LANGUAGE=de under C.UTF-8, a locale other than
+// C, in which gettext takes LANGUAGE. sha1sum names no reason for a write
+// error: cat's is the peer there.
+TEST(ReasonsInTheLanguage, FromTheFirstMessage) {
+    if (::access("/usr/share/locale/de/LC_MESSAGES/libc.mo", R_OK) != 0)
+        GTEST_SKIP() << "no German messages of the C library (the libc-l10n package)";
+    ToolIo io;
+    io.env = {"LC_ALL=C.UTF-8", "LANGUAGE=de"};
+    io.program = "sha1sum";
+    const ToolRun missing = run_tool({expand("@/none.bin")}, io);
+    io.program = "cat";
+    io.stdout_path = "/dev/full";
+    const ToolRun full = run_tool({expand("@/check.bin")}, io);
+    ASSERT_EQ(missing.status, 1) << missing.err;
+    ASSERT_EQ(full.status, 1) << full.err;
+    // What the peers say after their name and their words for it.
+    const std::string no_file = missing.err.substr(missing.err.rfind(": ") + 2);
+    const std::string no_space = full.err.substr(full.err.rfind(": ") + 2);
+    EXPECT_EQ(no_file.find("No such file"), std::string::npos) << no_file;
+    EXPECT_EQ(no_space.find("No space left"), std::string::npos) << no_space;
+
+    io.program = nullptr;
+    io.stdout_path = nullptr;
+    const ToolRun tool = run_tool({"--brief", "crc", expand("@/none.bin")}, io);
+    EXPECT_EQ(tool.err, "vekimager-util: " + expand("@/none.bin") + ": " + no_file);
+    EXPECT_EQ(tool.status, 1);
+    io.stdout_path = "/dev/full";
+    const ToolRun written = run_tool({"--brief", "crc", expand("@/check.bin")}, io);
+    EXPECT_EQ(written.err, "vekimager-util: write error: " + no_space);
+    EXPECT_EQ(written.status, 1);
 }
 
 }  // namespace

@@ -3,11 +3,12 @@
  * VEKIMAGER_FAKE_TIME_LINE is printed (VEKIMAGER_FAKE_TIME_TIMES times, once
  * when unset) and what printf returned is returned; with
  * VEKIMAGER_FAKE_TIME_RESULT set, that is returned instead, and errno is
- * VEKIMAGER_FAKE_TIME_ERRNO (ENOSPC when unset). */
+ * VEKIMAGER_FAKE_TIME_ERRNO (ENOSPC when unset; left as it was for "keep"). */
 #include <errno.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <stdlib.h>
+#include <string.h>
 
 int32_t print_time(void) {
     const char *line = getenv("VEKIMAGER_FAKE_TIME_LINE");
@@ -18,7 +19,8 @@ int32_t print_time(void) {
     for (long i = 0, n = times != NULL ? atol(times) : 1; i < n; ++i)
         printed = printf("%s", line != NULL ? line : "");
     if (result != NULL) {
-        errno = error != NULL ? atoi(error) : ENOSPC;
+        if (error == NULL || strcmp(error, "keep") != 0)
+            errno = error != NULL ? atoi(error) : ENOSPC;
         return (int32_t)atol(result);
     }
     return printed;

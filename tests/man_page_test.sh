@@ -39,9 +39,18 @@ if [ -n "$doubled" ]; then
     failures=$((failures + 1))
 fi
 
+# The subcommands as the tool's own help lists them, so that a new one is
+# checked here too; and as one pattern for grep -E.
+subcommands=$("$tool" --help | awk '/^Subcommands:$/ { on = 1; next } on && !NF { exit } on { print $1 }')
+if [ -z "$subcommands" ]; then
+    echo "FAIL: found no subcommands in the tool's help"
+    exit 1
+fi
+any_subcommand=$(printf '%s\n' "$subcommands" | paste -sd '|')
+
 # The page as text, with roff's \- written as -.
 text=$(sed 's/\\-/-/g' "$page")
-for sub in '' size crc time hash; do
+for sub in '' $subcommands; do
     # shellcheck disable=SC2086
     help=$("$tool" $sub --help)
     options=$(printf '%s\n' "$help" | grep -oE '(^|[ ,])-(-[a-z][a-z-]*|[a-z])\b' | sed 's/^[ ,]*//' | sort -u)
@@ -85,7 +94,7 @@ usage_lines() {
 # Prints a line for each difference.
 compare_with_help() {
     subcommand_usage=
-    for sub in size crc time hash; do
+    for sub in $subcommands; do
         usage=$("$tool" $sub --help | usage_lines)
         [ -n "$usage" ] || echo "FAIL: no usage lines in $sub's help"
         subcommand_usage=$(printf '%s\n%s' "$subcommand_usage" "$usage")
@@ -94,7 +103,7 @@ compare_with_help() {
                 echo "FAIL: $sub's help has the usage line \"$line\", the synopsis does not"
         done
     done
-    printf '%s\n' "$synopsis" | grep -wE 'size|crc|time|hash' | while IFS= read -r line; do
+    printf '%s\n' "$synopsis" | grep -wE "$any_subcommand" | while IFS= read -r line; do
         printf '%s\n' "$subcommand_usage" | grep -qxF -- "$line" ||
             echo "FAIL: the synopsis has \"$line\", no subcommand's help does"
     done
@@ -113,7 +122,7 @@ compare_with_help() {
     # from the page's other lines: each names the same options and words.
     tool_help=$("$tool" --help)
     tool_line=$(printf '%s\n' "$tool_help" | usage_lines | tail -n 1)
-    page_words=$(printf '%s\n' "$synopsis" | grep -vwE 'size|crc|time|hash' | tr -s '| ' '[\n*]' | grep -vx 'vekimager-util' | sort -u)
+    page_words=$(printf '%s\n' "$synopsis" | grep -vwE "$any_subcommand" | tr -s '| ' '[\n*]' | grep -vx 'vekimager-util' | sort -u)
     for word in $(printf '%s\n' "$tool_line" | tr -s '|() ' '[\n*]' | grep -E '^(-|[A-Z]+$)' | sort -u); do
         printf '%s\n' "$page_words" | grep -qxF -- "$word" ||
             echo "FAIL: the help's usage line \"$tool_line\" names $word, the synopsis does not"
@@ -128,7 +137,7 @@ compare_with_help() {
         /^\.SH / { on = ($2 == "OPTIONS"); next }
         on && tag { tag = 0; print }
         on && /^\.TP/ { tag = 1 }' | sed 's/^\.BR \([^ ]*\) ", " \([^ ]*\)$/\1, \2/; s/^\.B //')
-    help_options=$(for sub in '' size crc time hash; do
+    help_options=$(for sub in '' $subcommands; do
         # shellcheck disable=SC2086
         "$tool" $sub --help | sed -n '/^Options:$/,/^$/s/^  \(-[a-z], \)\{0,1\} *\(--[a-z-]*\)  .*/\1\2/p'
     done | sort -u)
@@ -143,7 +152,7 @@ compare_with_help() {
     # Every help ends with the exit statuses, the page's EXIT STATUS ones.
     page_statuses=$(printf '%s\n' "$text" | awk '/^\.SH / { on = ($2 == "EXIT"); next } on && tag { tag = 0; print $2 }
         on && /^\.TP/ { tag = 1 }' | paste -sd ' ')
-    for sub in '' size crc time hash; do
+    for sub in '' $subcommands; do
         # shellcheck disable=SC2086
         footer=$("$tool" $sub --help | sed -n '/^Exit status: /,$p' | paste -sd ' ')
         statuses=$(printf '%s\n' "$footer" | sed -n 's/^Exit status: //p' | grep -oE '(^|, )[0-9]+ ' | tr -dc '0-9\n' | paste -sd ' ')

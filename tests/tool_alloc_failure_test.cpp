@@ -140,7 +140,7 @@ TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
 INSTANTIATE_TEST_SUITE_P(
     Commands, AllocationSweep,
     ::testing::Values(
-        SweepCase{"hash", {"hash", "0", "-1"}, "", {"0", "-1"}, {}},
+        SweepCase{"hash", {"hash", "0", "-1"}, "", {"\"0\"", "\"-1\""}, {}},
         SweepCase{"crc_brief_twice", {"--brief", "crc", "@/check.bin", "@/check.bin"}, "", {"@/check.bin"}, {}},
         SweepCase{"crc", {"crc", "@/check.bin"}, "", {"@/check.bin"}, {}},
         SweepCase{"crc_check",
@@ -153,9 +153,9 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"size_brief_from_stdin",
                   {"--brief", "size", "-"},
                   "zsl\ncommon\ncpp\n",
-                  {"-", "zsl", "common", "cpp"},
+                  {"\"-\"", "\"zsl\"", "\"common\"", "\"cpp\""},
                   {"-: 1: Cannot allocate memory", "-: 2: Cannot allocate memory", "-: 3: Cannot allocate memory"}},
-        SweepCase{"size", {"size", "postproc"}, "", {"postproc"}, {}},
+        SweepCase{"size", {"size", "postproc"}, "", {"\"postproc\""}, {}},
         SweepCase{"time", {"time"}, "", {"time"}, {}},
         SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}),
     [](const ::testing::TestParamInfo<SweepCase> &info) { return std::string(info.param.label); });

@@ -17,18 +17,6 @@ using namespace std::string_literals;
 const std::string kHash5 = "b335bf120dc047b3921785e22e63397a8b79b1c0";
 const std::string kHashMinus1 = "a363d1163c3ad0e04e28c8ac8ba236a0dd0b3491";
 const std::string kHash7 = "31186c94d05a6883e2cd198e6526d66a7a8f8840";
-const std::string kSizeHelp =
-    "Print the kind and byte size of each tuning-data item name\n" + kSizeUsage +
-    "\n"
-    "Arguments:\n"
-    "  NAME...  Item names (- reads them from standard input, one per line)\n"
-    "\n"
-    "Options:\n"
-    "      --brief  One line of the tool's own per item, none of the library's\n"
-    "  -h, --help   Print this help and exit\n"
-    "\n"
-    "Exit status: 0 when every item succeeded, 1 when any failed or output could not\n"
-    "be written, 2 for a usage error.\n";
 
 class ToolArguments : public ::testing::TestWithParam<ToolCase> {};
 
@@ -127,6 +115,26 @@ TEST(ToolArguments, PosixlyCorrectEndsOptionsAtTheFirstItem) {
     };
     for (const ToolCase &c : cases)
         expect_case(c, {"POSIXLY_CORRECT=1"});
+}
+
+// Fresh heap memory filled with a byte other than 0 (glibc's
+// MALLOC_PERTURB_): the command line reads the same, so none of it rests on
+// memory that only happens to start zeroed, such as the row of zeros that
+// ends getopt_long's table of long options.
+TEST(ToolArguments, SameWithFreshMemoryFilled) {
+    const std::vector<ToolCase> cases = {
+        {"crc_check_abbreviated", {"crc", "--chec", "--ign"}, "bb3d  @/check.bin\n0000  @/none.bin\n",
+         "@/check.bin: OK\n", "", 0},
+        {"crc_ambiguous", {"crc", "-c", "--st", "-"}, "", "",
+         "vekimager-util: crc: option \"--st\" is ambiguous (--status, --strict)\n" + kCrcTry, 2},
+        {"crc_tag", {"crc", "--tag", "--", "@/check.bin"}, "", "CRC16 (@/check.bin) = bb3d\n", "", 0},
+        {"size", {"--b", "size", "--bri", "cpp"}, "", "44344  chromatix_cpp_type  cpp\n", "", 0},
+        {"hash", {"hash", "--brief", "-1", "7"}, "", kHashMinus1 + "  -1\n" + kHash7 + "  7\n", "", 0},
+        {"time_help", {"time", "--he"}, "", kTimeHelp, "", 0},
+        {"version", {"--vers"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0},
+    };
+    for (const ToolCase &c : cases)
+        expect_case(c, {"MALLOC_PERTURB_=165"});
 }
 
 // sha1sum, the peer whose options check mode takes: the same words, with and

@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: \"a\x80\": not a decimal number\n",
                  1},
         ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\n", 10),
-                 "", "vekimager-util: a\\x00\\x1f ~\\x7f\x80\\\\\\r: name holds a NUL byte\n", 1},
+                 "", "vekimager-util: \"a\\x00\\x1f ~\\x7f\x80\\\\\\r\": name holds a NUL byte\n", 1},
         ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
                  "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kTry, 2}),
     case_name);
@@ -184,9 +184,9 @@ INSTANTIATE_TEST_SUITE_P(
         ToolCase{"size_empty_stdin", {"size", "-"}, "", "", "", 0},
         // The library would see only "a", so the line fails and the rest go on.
         ToolCase{"size_name_with_nul_fails", {"size", "-"}, std::string("cpp\na\0_zsl\ncpp\n", 15),
-                 kCppLines + kCppLines, "vekimager-util: a\\x00_zsl: name holds a NUL byte\n", 1},
+                 kCppLines + kCppLines, "vekimager-util: \"a\\x00_zsl\": name holds a NUL byte\n", 1},
         ToolCase{"size_brief_name_with_nul_fails", {"size", "--brief", "-"}, std::string("a\0b\nzsl", 7),
-                 "96136  chromatix_3a_parms_type  zsl\n", "vekimager-util: a\\x00b: name holds a NUL byte\n", 1},
+                 "96136  chromatix_3a_parms_type  zsl\n", "vekimager-util: \"a\\x00b\": name holds a NUL byte\n", 1},
         ToolCase{"hash_lines", {"hash", "-"}, "0\n12abc\n1", kHash0 + "  0\n" + kHash1 + "  1\n",
                  "vekimager-util: \"12abc\": not a decimal number\n", 1},
         ToolCase{"hash_dos_line", {"hash", "-"}, "1\r\n", "", "vekimager-util: \"1\\r\": not a decimal number\n", 1},
@@ -310,14 +310,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: crc: option \"--warn\" takes no value\n" + kCrcTry, 2},
         ToolCase{"ignore_missing", {"crc", "-c", "--ignore-missing=no"}, "", "",
                  "vekimager-util: crc: option \"--ignore-missing\" takes no value\n" + kCrcTry, 2},
-        ToolCase{"short_check", {"crc", "-c=1"}, "", "",
-                 "vekimager-util: crc: option \"-c\" takes no value\n" + kCrcTry, 2},
+        // getopt reads the '=' after a short flag as one more short option,
+        // which none is: "sha1sum -c=1" says "invalid option -- '='".
+        ToolCase{"short_check", {"crc", "-c=1"}, "", "", "vekimager-util: crc: unknown option \"-=\"\n" + kCrcTry, 2},
         ToolCase{"short_warn_in_a_group", {"crc", "-cw=1"}, "", "",
-                 "vekimager-util: crc: option \"-w\" takes no value\n" + kCrcTry, 2},
+                 "vekimager-util: crc: unknown option \"-=\"\n" + kCrcTry, 2},
         ToolCase{"tag", {"crc", "--tag=1"}, "", "",
                  "vekimager-util: crc: option \"--tag\" takes no value\n" + kCrcTry, 2},
         ToolCase{"short_zero_in_a_group", {"crc", "-bz=0"}, "", "",
-                 "vekimager-util: crc: option \"-z\" takes no value\n" + kCrcTry, 2},
+                 "vekimager-util: crc: unknown option \"-=\"\n" + kCrcTry, 2},
         ToolCase{"help", {"time", "--help=1"}, "", "",
                  "vekimager-util: time: option \"--help\" takes no value\n" + kTimeTry, 2},
         ToolCase{"version", {"--version=1"}, "", "",
@@ -495,7 +496,7 @@ ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &
 TEST(ToolSize, SizeOfNoKnownKindFailsTheItem) {
     const ToolRun run = run_tool({"--brief", "size", "zsl", "cpp"}, preloaded(VEKIMAGER_FAKE_GETSIZE_PATH));
     EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vekimager-util: zsl: unknown size 12345\nvekimager-util: cpp: unknown size 12345\n");
+    EXPECT_EQ(run.err, "vekimager-util: \"zsl\": unknown size 12345\nvekimager-util: \"cpp\": unknown size 12345\n");
     EXPECT_EQ(run.status, 1);
 }
 
@@ -643,6 +644,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         LibraryLineCase{"the_library_s_form", kTimeLine, "5.000007\n", ""},
         LibraryLineCase{"no_line_feed", "gettimeofday return tv_sec 5 tv.tv_usec 7", "", "<line>"},
+        // Its last byte is not taken for the line feed.
+        LibraryLineCase{"no_line_feed_after_two_digits", "gettimeofday return tv_sec 5 tv.tv_usec 77", "", "<line>"},
         LibraryLineCase{"empty", "", "", "<line>"},
         LibraryLineCase{"two_lines", kTimeLine + kTimeLine, "", "<line>"},
         LibraryLineCase{"another_start", "gettimeofday returned tv_sec 5 tv.tv_usec 7\n", "", "<line>"},
@@ -658,6 +661,9 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryLineCase{"result_below_0", kTimeLine, "", "vekimager-util: time: No space left on device\n", "1", "-1"},
         LibraryLineCase{"result_below_0_without_errno", kTimeLine, "", "vekimager-util: time: Input/output error\n", "1",
                         "-1", "0"},
+        // errno as the tool left it before the call: not the call's reason.
+        LibraryLineCase{"result_below_0_errno_untouched", kTimeLine, "", "vekimager-util: time: Input/output error\n",
+                        "1", "-1", "keep"},
         LibraryLineCase{"more_than_a_pipe_holds", kTimeLine, "", "<line>", "2000"}),
     [](const ::testing::TestParamInfo<LibraryLineCase> &info) { return info.param.label; });
 
@@ -768,55 +774,8 @@ TEST(ToolHelp, FirstToEndTheReadingWins) {
 // its lines, or its last line gone, fails here (tests/man_page_test.sh
 // compares them with the manual page).
 TEST(ToolHelp, EachHelpWhole) {
-    const std::string exit_status = "\nExit status: 0 when every item succeeded, 1 when any failed or output could not\n"
-                                    "be written, 2 for a usage error.\n";
-    const std::string short_options = "\nOptions:\n"
-                                      "      --brief  One line of the tool's own per item, none of the library's\n"
-                                      "  -h, --help   Print this help and exit\n";
     const std::vector<std::pair<std::string, std::string>> helps = {
-        {"", "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.\n" + kUsage +
-                 "\nOptions:\n"
-                 "  -h, --help     Print this help and exit\n"
-                 "      --version  Print the version and exit\n"
-                 "      --brief    One line of the tool's own per item, none of the library's\n"
-                 "\nSubcommands:\n"
-                 "  size  Print the kind and byte size of each tuning-data item name\n"
-                 "  crc   Print the CRC-16/ARC of each file (standard input for none or -)\n"
-                 "  time  Print the wall-clock time of day\n"
-                 "  hash  Print the SHA-1 digest of each 32-bit decimal number\n" + exit_status},
-        {"size", "Print the kind and byte size of each tuning-data item name\n" + kSizeUsage +
-                     "\nArguments:\n  NAME...  Item names (- reads them from standard input, one per line)\n" +
-                     short_options + exit_status},
-        {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)\n" + kCrcUsage +
-                    "\nArguments:\n  FILE...  Files to read, or with --check the CRC lists to verify\n"
-                    "\nOptions:\n"
-                    "  -c, --check           Read CRC lines (crc --brief or --tag output) and check\n"
-                    "                        each file\n"
-                    "      --quiet           With --check: no line for a file that matched\n"
-                    "      --status          With --check: no result lines or warnings (only why a\n"
-                    "                        file could not be read); the exit status tells\n"
-                    "      --strict          With --check: a badly formed line fails the check\n"
-                    "  -w, --warn            With --check: name each badly formed line\n"
-                    "      --ignore-missing  With --check: skip files that do not exist\n"
-                    "  -b, --binary          Mark each name with * in its line (the file is read the\n"
-                    "                        same way); ignored with --check\n"
-                    "  -t, --text            Mark each name with a blank in its line, the default;\n"
-                    "                        ignored with --check\n"
-                    "      --tag             Write CRC16 (FILE) = CRC lines, none of the library's\n"
-                    "  -z, --zero            End each line with a NUL, not a line feed, the name not\n"
-                    "                        escaped; none of the library's lines\n"
-                    "      --brief           One line of the tool's own per item, none of the\n"
-                    "                        library's\n"
-                    "  -h, --help            Print this help and exit\n"
-                    "\n"
-                    "Of --quiet, --status and --warn the last one given wins.\n"
-                    "Of --binary and --text the last one given wins.\n"
-                    "Lists written with -z are for other programs: crc -c reads lines that end in a\n"
-                    "line feed.\n" + exit_status},
-        {"time", "Print the wall-clock time of day\n" + kTimeUsage + short_options + exit_status},
-        {"hash", "Print the SHA-1 digest of each 32-bit decimal number\n" + kHashUsage +
-                     "\nArguments:\n  NUMBER...  Numbers from -2147483648 to 2147483647 (- reads them from standard\n"
-                     "             input, one per line)\n" + short_options + exit_status}};
+        {"", kToolHelp}, {"size", kSizeHelp}, {"crc", kCrcHelp}, {"time", kTimeHelp}, {"hash", kHashHelp}};
     for (const auto &[sub, text] : helps) {
         for (const char *flag : {"--help", "-h"}) {
             const std::vector<std::string> args =

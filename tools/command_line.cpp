@@ -17,8 +17,6 @@ struct Reading {
     std::optional<std::string> error;
 };
 
-std::string quoted(std::string_view word) { return "\"" + shown(word) + "\""; }
-
 // getopt_long's value for ROW: its short name, or past every byte.
 int value_of(const std::vector<OptionRow> &rows, size_t row) {
     return rows[row].short_name != 0 ? rows[row].short_name : 256 + static_cast<int>(row);
@@ -32,10 +30,11 @@ const OptionRow &row_of(const std::vector<OptionRow> &rows, int value) {
     return rows[row];
 }
 
-// What getopt_long refused in WORD: BAD is its optopt; PLACE is BAD's index
-// in a word of short options. With opterr = 0 an unknown and an ambiguous long option both come
-// back as '?' with optopt 0: the rows tell them apart.
-std::string option_problem(const Syntax &syntax, std::string_view word, int bad, size_t place) {
+// What getopt_long refused in WORD: BAD is its optopt. With opterr = 0 an
+// unknown and an ambiguous long option both come back as '?' with optopt 0:
+// the rows tell them apart. In "-c=1" the '=' is one more short option, an
+// unknown one, as glibc's own message has it.
+std::string option_problem(const Syntax &syntax, std::string_view word, int bad) {
     if (word.substr(0, 2) == "--") {
         if (bad != 0)
             return std::string("option \"--") + row_of(syntax.options, bad).name + "\" takes no value";
@@ -51,8 +50,6 @@ std::string option_problem(const Syntax &syntax, std::string_view word, int bad,
     }
     if (bad == '-')  // not "--", which ends the options
         return "unknown option " + quoted(word);
-    if (bad == '=' && place > 1)
-        return std::string("option \"-") + word[place - 1] + "\" takes no value";
     return "unknown option " + quoted(std::string(1, '-') + static_cast<char>(bad));
 }
 
@@ -77,29 +74,27 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
     // Only 0 makes glibc start afresh, with this loop's ORDER and no rest of
     // a word of short options from the last loop.
     optind = 0;
-    int word = 0;  // the word of the last call, and the place in it
-    size_t place = 0;
     for (;;) {
         const int at = optind == 0 ? 1 : optind;
         const int got = getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr);
         if (got == -1)
             return optind;
-        place = at == word ? place + 1 : 1;
-        word = at;
         if (got == 1) {
             read.operands.push_back(optarg);
             continue;
         }
         if (syntax.negative_numbers && got >= '0' && got <= '9') {
             read.operands.push_back(argv[at]);
-            while (optind == at && getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr) != -1) {
-            }
+            // The rest of the word is the number's: getopt_long reads it a
+            // byte at a time, and moves on only at its end.
+            while (optind == at)
+                getopt_long(argc, argv, shorts.c_str(), longs.data(), nullptr);
             if (order == '+')
                 return optind;
             continue;
         }
         if (got == '?') {
-            read.error = option_problem(syntax, argv[at], optopt, place);
+            read.error = option_problem(syntax, argv[at], optopt);
             return optind;
         }
         const OptionRow &row = row_of(syntax.options, got);
@@ -113,9 +108,10 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
     }
 }
 
-// What the words after the options say, checked once all options are read,
-// as GNU tools check their operands.
-std::optional<std::string> operands_problem(const Syntax &syntax, const Reading &read) {
+// What the options and operands read say together, checked once all are
+// read, as GNU tools check them: an operand missing or not wanted, an option
+// without the one it needs or with one it refuses.
+std::optional<std::string> combination_problem(const Syntax &syntax, const Reading &read) {
     if (syntax.operand == nullptr && !read.operands.empty())
         return "unexpected argument " + quoted(read.operands[0]);
     if (syntax.operand_required && read.operands.empty())
@@ -137,35 +133,35 @@ std::optional<std::string> operands_problem(const Syntax &syntax, const Reading 
 
 CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct) {
     Reading tool;
-    const int named = read_options(tool_syntax(), argc, argv, '+', tool);
+    const int subcommand_at = read_options(tool_syntax(), argc, argv, '+', tool);
     if (tool.error)
         return UsageError{std::nullopt, *tool.error};
     if (tool.stop == kHelp)
         return Help{std::nullopt};
     if (tool.stop == kVersion)
         return Version{};
-    if (named >= argc)
+    if (subcommand_at >= argc)
         return UsageError{std::nullopt, "missing subcommand"};
 
     const std::vector<Syntax> &syntaxes = subcommand_syntaxes();
     size_t found = 0;
-    while (found < syntaxes.size() && std::strcmp(syntaxes[found].name, argv[named]) != 0)
+    while (found < syntaxes.size() && std::strcmp(syntaxes[found].name, argv[subcommand_at]) != 0)
         ++found;
     if (found == syntaxes.size())
-        return UsageError{std::nullopt, "unknown subcommand " + quoted(argv[named])};
+        return UsageError{std::nullopt, "unknown subcommand " + quoted(argv[subcommand_at])};
     const Subcommand subcommand = static_cast<Subcommand>(found);
 
     // The subcommand's name stands where getopt_long expects the program's.
     Reading read;
     read.options = tool.options;
-    const int rest =
-        named + read_options(syntaxes[found], argc - named, argv + named, posixly_correct ? '+' : '-', read);
+    const int rest = subcommand_at + read_options(syntaxes[found], argc - subcommand_at, argv + subcommand_at,
+                                                  posixly_correct ? '+' : '-', read);
     if (read.error)
         return UsageError{subcommand, *read.error};
     if (read.stop == kHelp)
         return Help{subcommand};
     read.operands.insert(read.operands.end(), argv + rest, argv + argc);
-    if (const std::optional<std::string> problem = operands_problem(syntaxes[found], read))
+    if (const std::optional<std::string> problem = combination_problem(syntaxes[found], read))
         return UsageError{subcommand, *problem};
     return Command{subcommand, read.options, read.operands};
 }

@@ -19,10 +19,10 @@ int run_crc(const Command &command) {
                            : command.has(kBinary) ? CrcStyle::binary
                                                   : CrcStyle::text;
     const char end = command.has(kZero) ? '\0' : '\n';
-    return for_each_operand(command.operands, file_name, false, [&](std::string_view file) {
+    return for_each_operand(command.operands, quoted_name, kDashIsStdin, [&](std::string_view file) {
         const FileCrc result = file_crc(std::string(file));
         if (!result.ok()) {
-            complain(file_name(file), result.why);
+            complain(quoted_name(file), result.why);
             return false;
         }
         if (library_line)

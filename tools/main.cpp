@@ -18,8 +18,16 @@
 
 namespace {
 
-// In the order of Subcommand.
-int (*const kRun[])(const Command &) = {run_size, run_crc, run_time, run_hash};
+// No default: a subcommand without its code is a -Wswitch warning.
+int run(const Command &command) {
+    switch (command.subcommand) {
+    case Subcommand::size: return run_size(command);
+    case Subcommand::crc: return run_crc(command);
+    case Subcommand::time: return run_time(command);
+    case Subcommand::hash: return run_hash(command);
+    }
+    return kExitItemFailed;  // not reached: Subcommand holds only its values
+}
 
 // A usage error on stderr, which has nowhere left to report its own failure
 // but the status.
@@ -31,7 +39,7 @@ int usage_error(const UsageError &error) {
 
 int reply(const CommandLine &line) {
     if (const Command *command = std::get_if<Command>(&line))
-        return kRun[static_cast<size_t>(command->subcommand)](*command);
+        return run(*command);
     if (const UsageError *error = std::get_if<UsageError>(&line))
         return usage_error(*error);
     const Help *help = std::get_if<Help>(&line);

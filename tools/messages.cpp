@@ -29,7 +29,7 @@ void complain(std::string_view item, std::string_view reason) {
                  static_cast<int>(reason.size()), reason.data());
 }
 
-std::string file_name(std::string_view name) {
+std::string quoted_name(std::string_view name) {
     use_locale();
     return quote_name(name);
 }

@@ -12,7 +12,9 @@ const OptionRow kHelpRow = {kHelp, "help", 'h', "Print this help and exit"};
 const Syntax &tool_syntax() {
     static const Syntax tool = {
         nullptr, "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.",
-        nullptr, nullptr, false, nullptr, false,
+        "       vekimager-util --help | --version\n"
+        "       vekimager-util SUBCOMMAND --help\n",
+        nullptr, false, nullptr, false,
         {kHelpRow, {kVersion, "version", 0, "Print the version and exit"}, kBriefRow},
     };
     return tool;
@@ -21,12 +23,17 @@ const Syntax &tool_syntax() {
 // In the order of Subcommand.
 const std::vector<Syntax> &subcommand_syntaxes() {
     static const std::vector<Syntax> subcommands = {
-        {"size", "Print the kind and byte size of each tuning-data item name", "NAME", nullptr, true,
+        {"size", "Print the kind and byte size of each tuning-data item name",
+         "       vekimager-util [--brief] size [--brief] [--] NAME...\n", "NAME", true,
          "Item names (- reads them from standard input, one per line)", false, {kBriefRow, kHelpRow}},
-        {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)", "FILE", "LIST",
-         false, "Files to read, or with --check the CRC lists to verify", false,
+        {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)",
+         "       vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag]\n"
+         "                                [-z|--zero] [--] [FILE...]\n"
+         "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn]\n"
+         "                          [--ignore-missing] [--] [LIST...]\n",
+         "FILE", false, "Files to read, or with --check the CRC lists to verify", false,
          {
-             {kCheck, "check", 'c', "Read CRC lines (crc --brief or --tag output) and check each file"},
+             {kCheck, "check", 'c', "Read CRC lines (any form crc writes but -z's) and check each file"},
              OptionRow{kQuiet, "quiet", 0, "With --check: no line for a file that matched"}
                  .needing(kCheck)
                  .overriding(kStatus | kWarn),
@@ -45,8 +52,7 @@ const std::vector<Syntax> &subcommand_syntaxes() {
                        "Mark each name with * in its line (the file is read the same way); ignored with --check"}
                  .overriding(kText),
              OptionRow{kText, "text", 't', "Mark each name with a blank in its line, the default; ignored with --check"}
-                 .overriding(kBinary)
-                 .alternative_to_previous(),
+                 .overriding(kBinary),
              // As in sha1sum, --tag takes back an earlier --text: "-t --tag"
              // writes tagged lines, "--tag -t" is a usage error.
              OptionRow{kTag, "tag", 0, "Write CRC16 (FILE) = CRC lines, none of the library's"}
@@ -58,10 +64,15 @@ const std::vector<Syntax> &subcommand_syntaxes() {
              kBriefRow,
              kHelpRow,
          },
-         {"Lists written with -z are for other programs: crc -c reads lines that end in a line feed."}},
-        {"time", "Print the wall-clock time of day", nullptr, nullptr, false, nullptr, false,
+         "Of --quiet, --status and --warn the last one given wins.\n"
+         "Of --binary and --text the last one given wins.\n"
+         "Lists written with -z are for other programs: crc -c reads lines that end in a\n"
+         "line feed.\n"},
+        {"time", "Print the wall-clock time of day", "       vekimager-util [--brief] time [--brief]\n", nullptr,
+         false, nullptr, false,
          {kBriefRow, kHelpRow}},
-        {"hash", "Print the SHA-1 digest of each 32-bit decimal number", "NUMBER", nullptr, true,
+        {"hash", "Print the SHA-1 digest of each 32-bit decimal number",
+         "       vekimager-util [--brief] hash [--brief] [--] NUMBER...\n", "NUMBER", true,
          "Numbers from -2147483648 to 2147483647 (- reads them from standard input, one per line)", true,
          {kBriefRow, kHelpRow}},
     };

@@ -1,5 +1,6 @@
-// What the command line may hold, as one table: the reader, the help and the
-// usage lines are all made from it, so an option is written once, in its row.
+// What the command line may hold: the options as one table, which the reader
+// and the help's option list are made from, and each syntax's usage lines and
+// notes as the help shows them.
 #ifndef VEKIMAGER_TOOLS_OPTIONS_H
 #define VEKIMAGER_TOOLS_OPTIONS_H
 
@@ -32,16 +33,10 @@ struct OptionRow {
     unsigned overrides = 0;  // options it turns off: of such a group the last given wins
     unsigned needs = 0;      // an option without which it is a usage error
     unsigned refuses = 0;    // options with any of which it is a usage error
-    bool alternative = false;  // shares the usage bracket of the row before it
 
     constexpr OptionRow overriding(unsigned options) const { return with(&OptionRow::overrides, options); }
     constexpr OptionRow needing(unsigned options) const { return with(&OptionRow::needs, options); }
     constexpr OptionRow refusing(unsigned options) const { return with(&OptionRow::refuses, options); }
-    constexpr OptionRow alternative_to_previous() const {
-        OptionRow row = *this;
-        row.alternative = true;
-        return row;
-    }
 
 private:
     constexpr OptionRow with(unsigned OptionRow::*field, unsigned options) const {
@@ -55,13 +50,15 @@ private:
 struct Syntax {
     const char *name;         // the subcommand's; null for the tool's own
     const char *description;  // the help's first line
+    // Its usage lines, each starting with 7 blanks (where the first line says
+    // "usage: "); the tool's own help shows every subcommand's, then its own.
+    const char *usage;
     const char *operand;      // "NAME" for NAME..., null when it takes none
-    const char *check_operand;  // the operand's name with --check, if it has that option
     bool operand_required;
     const char *operand_help;
     bool negative_numbers;  // "-" and a digit start an operand, not options
     std::vector<OptionRow> options;
-    std::vector<const char *> notes = {};  // the help's lines after the options
+    const char *notes = "";  // the help's lines after the options
 };
 
 const Syntax &tool_syntax();

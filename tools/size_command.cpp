@@ -27,11 +27,11 @@ const char *kind_of(int32_t size) {
 }  // namespace
 
 int run_size(const Command &command) {
-    return for_each_operand(command.operands, shown, true, [&](std::string_view name) {
+    return for_each_operand(command.operands, quoted, kDashIsLines, [&](std::string_view name) {
         // The library would read only up to the NUL, another name than the
         // one given, and the name could not be shown on one line.
         if (name.find('\0') != std::string_view::npos) {
-            complain(shown(name), "name holds a NUL byte");
+            complain(quoted(name), "name holds a NUL byte");
             return false;
         }
         const int32_t size = getsize(std::string(name).c_str());
@@ -42,7 +42,7 @@ int run_size(const Command &command) {
         }
         const char *kind = kind_of(size);
         if (kind == nullptr) {
-            complain(shown(name), "unknown size " + std::to_string(size));
+            complain(quoted(name), "unknown size " + std::to_string(size));
             return false;
         }
         const std::string head = std::to_string(size) + "  " + kind + "  ";

@@ -41,8 +41,8 @@ std::optional<std::string> unescape_name(std::string_view escaped) {
     return out;
 }
 
-std::string shown(std::string_view name) {
-    std::string out;
+std::string quoted(std::string_view name) {
+    std::string out = "\"";
     static const char kHex[] = "0123456789abcdef";
     for (const char c : escape_name(name)) {
         const auto byte = static_cast<unsigned char>(c);
@@ -53,5 +53,5 @@ std::string shown(std::string_view name) {
             out += c;
         }
     }
-    return out;
+    return out + '"';
 }

@@ -20,8 +20,9 @@ std::string escape_name(std::string_view name);
 // or a raw line feed or carriage return.
 std::optional<std::string> unescape_name(std::string_view escaped);
 
-// Escapes a name for a message on stderr: as escape_name, and any other
-// control byte as \xHH, so no control character reaches the terminal raw.
-std::string shown(std::string_view name);
+// An item as a message on stderr names it: in double quotes, escaped as by
+// escape_name and any other control byte as \xHH, so that no control
+// character reaches the terminal raw and an empty or blank item shows.
+std::string quoted(std::string_view name);
 
 #endif
