@@ -10,7 +10,12 @@
 # agree with it, and Debian's hardening-check passes the BINARIES, asking
 # for checked calls only where they can be.
 cmake_minimum_required(VERSION 3.20)
-string(REPLACE "|" ";" objects "${OBJECTS}")
+string(REPLACE "|" ";" listed "${OBJECTS}")
+set(objects "")
+foreach(object IN LISTS listed)
+  cmake_path(NORMAL_PATH object)
+  list(APPEND objects "${object}")
+endforeach()
 string(REPLACE "|" ";" binaries "${BINARIES}")
 set(failures "")
 if(CHECKED_PRINTF)
