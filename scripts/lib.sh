@@ -23,7 +23,9 @@ need_packages() {
   case " ${missing[*]}" in
     *:armhf*) dpkg --print-foreign-architectures | grep -qx armhf || dpkg --add-architecture armhf ;;
   esac
-  # Waits for another apt or an automatic upgrade to let go of dpkg's lock.
+  # The install waits up to 5 minutes for dpkg's lock, which an automatic
+  # upgrade may hold (apt 2.6 waits so for no other lock: the update's lists
+  # lock it does not).
   local wait=(-o DPkg::Lock::Timeout=300)
   apt-get "${wait[@]}" update -q
   DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
