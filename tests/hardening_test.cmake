@@ -43,7 +43,7 @@ foreach(i RANGE ${last})
     continue()
   endif()
   list(APPEND compiled "${object}")
-  # The same line, its macros listed instead of an object and a depfile written.
+  # The same line, listing its macros: no object, no depfile.
   set(preprocess "")
   set(skip_next OFF)
   foreach(arg IN LISTS args)
