@@ -1,5 +1,7 @@
 # Helpers shared by the scripts in this folder; sourced, not run.
 
+# Every core, for the builds (as Ninja, the presets' generator, takes
+# unasked) and for CTest (whose presets can name only a fixed count).
 jobs=$(nproc 2>/dev/null || echo 2)
 
 step() { printf '\n==== %s ====\n' "$*"; }
@@ -21,8 +23,12 @@ need_packages() {
   case " ${missing[*]}" in
     *:armhf*) dpkg --print-foreign-architectures | grep -qx armhf || dpkg --add-architecture armhf ;;
   esac
-  apt-get update -q
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends "${missing[@]}"
+  # The install waits up to 5 minutes for dpkg's lock, which an automatic
+  # upgrade may hold (apt 2.6 waits so for no other lock: the update's lists
+  # lock it does not).
+  local wait=(-o DPkg::Lock::Timeout=300)
+  apt-get "${wait[@]}" update -q
+  DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
 # configure_and_test PRESET [CMAKE ARGS...]: a fresh build with warnings as

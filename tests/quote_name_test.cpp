@@ -199,10 +199,13 @@ TEST(QuoteName, MatchesSha1sumsMessages) {
         GTEST_SKIP() << "no sha1sum to compare with";
     const char *tmp = std::getenv("TMPDIR");
     std::string dir_template = (tmp && *tmp ? tmp : "/tmp") + "/quote_name_test.XXXXXX"s;
+    // Each errno kept before the assertion, whose failure message is built first.
     const char *dir = ::mkdtemp(&dir_template[0]);
-    ASSERT_NE(dir, nullptr) << std::strerror(errno);
+    const int mkdtemp_error = errno;
+    ASSERT_NE(dir, nullptr) << std::strerror(mkdtemp_error);
     const int dir_fd = ::open(dir, O_RDONLY | O_DIRECTORY);
-    ASSERT_GE(dir_fd, 0) << std::strerror(errno);
+    const int open_error = errno;
+    ASSERT_GE(dir_fd, 0) << std::strerror(open_error);
     const std::vector<std::string> names = missing_names();
 
     for (const char *locale : kLocales) {

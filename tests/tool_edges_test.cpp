@@ -407,11 +407,12 @@ TEST_P(SharedStdin, ChangedWhileRead) {
     std::vector<bool> done(c.changes.size(), false);
     io.while_running = [&](pid_t pid) {
         const int pidfd = pidfd_open(pid);
+        const int open_error = errno;  // next_stop's calls may change it
         int fd = -1;
         bool at_end = false;
         for (long long report[2]; next_stop(told, pidfd, report);) {
             if (fd < 0 && (pidfd < 0 || (fd = pidfd_getfd(pidfd, STDIN_FILENO)) < 0)) {
-                share_error = errno;
+                share_error = pidfd < 0 ? open_error : errno;
                 break;
             }
             const bool before = report[0] == 0, end_now = !before && report[1] == 0 && !at_end;

@@ -63,7 +63,8 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(is_stdin ? nullptr : std::fopen(list.c_str(), "re"),
                                                          std::fclose);
     if (!is_stdin && !file) {
-        complain(quoted_name(list), reason(errno));
+        const int error = errno;  // before quoted_name(), whose setlocale may change it
+        complain(quoted_name(list), reason(error));
         return false;
     }
     // As sha1sum names it in messages.
