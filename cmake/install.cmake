@@ -22,11 +22,23 @@ install(FILES
   ${PROJECT_BINARY_DIR}/vekimager_utilsConfigVersion.cmake
   DESTINATION ${vekimager_cmake_dir})
 
-# The .pc finds the prefix from its own folder, so the install can move.
+# The .pc finds the prefix from its own folder, so the install can move;
+# installed under /usr it names /usr itself, so that pkg-config knows the
+# folders for the system's and gives no -I or -L for them. Which is decided
+# when it is installed: `cmake --install --prefix` may name another prefix
+# than the build's. No libcrypto in it: only the shared library is installed,
+# which names its libcrypto itself, and a consumer needs no OpenSSL
+# development files.
 file(RELATIVE_PATH VEKIMAGER_PC_PREFIX
   /prefix/${CMAKE_INSTALL_LIBDIR}/pkgconfig /prefix)
-# No libcrypto in it: only the shared library is installed, which names its
-# libcrypto itself, and a consumer needs no OpenSSL development files.
+string(REGEX REPLACE "/$" "" VEKIMAGER_PC_PREFIX "\${pcfiledir}/${VEKIMAGER_PC_PREFIX}")
 configure_file(cmake/vekimager_utils.pc.in ${PROJECT_BINARY_DIR}/vekimager_utils.pc @ONLY)
-install(FILES ${PROJECT_BINARY_DIR}/vekimager_utils.pc
-  DESTINATION ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+set(VEKIMAGER_PC_PREFIX /usr)
+configure_file(cmake/vekimager_utils.pc.in ${PROJECT_BINARY_DIR}/pc-usr/vekimager_utils.pc @ONLY)
+install(CODE "
+  set(vekimager_pc ${PROJECT_BINARY_DIR}/vekimager_utils.pc)
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\")
+    set(vekimager_pc ${PROJECT_BINARY_DIR}/pc-usr/vekimager_utils.pc)
+  endif()
+  file(INSTALL DESTINATION \"\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_LIBDIR}/pkgconfig\"
+    TYPE FILE FILES \"\${vekimager_pc}\")")

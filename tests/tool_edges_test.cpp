@@ -253,8 +253,8 @@ class WriteEdges : public ::testing::TestWithParam<WriteEdgeCase> {};
 
 TEST_P(WriteEdges, OneWritePerItem) {
     const WriteEdgeCase &c = GetParam();
-    if (!can_trace())
-        GTEST_SKIP() << "needs strace on the host, without a sanitizer";
+    if (const char *why = why_no_trace())
+        GTEST_SKIP() << why;
     const std::string folder = ToolFiles::write_folder(std::string("edges-") + c.label, {});
     const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     ASSERT_GE(dir, 0);

@@ -245,8 +245,8 @@ std::vector<size_t> write_sizes(const std::string &log) {
 // (a path of 4084 bytes makes a tool line of 4091 bytes, which fits 4096
 // alone but not after "\ncrc is 47933\n").
 TEST(ToolStream, EveryWriteEndsAtALineEnd) {
-    if (!can_trace())
-        GTEST_SKIP() << "needs strace on the host, without a sanitizer";
+    if (const char *why = why_no_trace())
+        GTEST_SKIP() << why;
     const int dir = ::open(ToolFiles::dir.c_str(), O_RDONLY | O_DIRECTORY);
     ASSERT_GE(dir, 0);
     std::string deep;
@@ -288,8 +288,8 @@ TEST(ToolStream, EveryWriteEndsAtALineEnd) {
 // stream writes each line as it comes): items held back in the buffer would
 // go out in writes that end inside a line once they outgrow it.
 TEST(ToolStream, EachItemOneWrite) {
-    if (!can_trace())
-        GTEST_SKIP() << "needs strace on the host, without a sanitizer";
+    if (const char *why = why_no_trace())
+        GTEST_SKIP() << why;
     const std::string cpp = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
     const std::string zsl = "getsize is chromatix_3a_parms_type\ngetsize size 96136 \n";
     const std::string hash0 = "5ea0023ba580604fc5319700c8fb3c16fb0e5bed  0\n";

@@ -9,13 +9,18 @@
 
 #include "run_tool.h"
 
-// Whether the tool can run under strace(1) here: natively, with strace
-// installed, and without LeakSanitizer, which refuses to run under it.
-inline bool can_trace() {
+// Why the tool cannot run under strace(1) here, or null where it can:
+// natively, with strace installed, and without LeakSanitizer, which refuses
+// to run under it.
+inline const char *why_no_trace() {
 #ifdef VEKIMAGER_TOOL_SANITIZED
-    return false;
+    return "LeakSanitizer refuses to run under strace";
 #else
-    return std::string(VEKIMAGER_TOOL_EMULATOR) == "" && std::system("strace -V >/dev/null 2>&1") == 0;
+    if (std::string(VEKIMAGER_TOOL_EMULATOR) != "")
+        return "strace would trace the emulator's calls, not the tool's";
+    if (std::system("strace -V >/dev/null 2>&1") != 0)
+        return "needs the strace package";
+    return nullptr;
 #endif
 }
 
