@@ -338,6 +338,42 @@ TEST(ToolMemory, LongListedNameFailsAlone) {
     }
 }
 
+// A listed name costs memory of about its own length, whatever form it
+// takes: one just past 15 MiB that its list line escapes, and one of 16 MiB
+// that its message quotes, fail as no file can have such a name in an
+// address space (ulimit -v) of 62 and 72 MiB, where the tool needs 54 to 57
+// (gcc and clang, Debug and Release). Unescaping into a string that grows as
+// it goes, or quoting into one reserved a byte short, needs about 69 and 88.
+// --status keeps the run to the name's own message.
+TEST(ToolMemory, LongNameCostsItsLengthOnce) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    const std::string xs(15 * kMiB + 4095, 'x');
+    std::string blanks(16 * kMiB, 'x');
+    for (size_t i = 1; i < blanks.size(); i += 2)
+        blanks[i] = ' ';
+    struct Case {
+        const char *label;
+        std::string line;  // of the list
+        std::string name;  // as its message quotes it
+        long long limit;
+    };
+    const std::vector<Case> cases = {
+        {"escaped", "\\0000  " + xs + "\\\\\n", "'" + xs + "\\'", 62 * kMiB},
+        {"quoted", "0000  " + blanks + "\n", "'" + blanks + "'", 72 * kMiB},
+    };
+    for (const Case &c : cases) {
+        ToolFiles::write("long name.list", c.line);
+        const ToolRun run =
+            run_tool({"crc", "-c", "--status", expand("@/long name.list")}, limited(RLIMIT_AS, c.limit));
+        EXPECT_EQ(run.out, "") << c.label;
+        // Compared whole, shown in part.
+        EXPECT_TRUE(run.err == "vekimager-util: " + c.name + ": File name too long\n")
+            << c.label << ": " << run.err.size() << " bytes: " << run.err.substr(0, 100);
+        EXPECT_EQ(run.status, 1) << c.label;
+    }
+}
+
 // What an item takes (a descriptor, the line reader's memory) is given back
 // when it is done: under ulimit -n 8, or in a 64 MiB address space, long
 // runs of files, lists and lines each go through as they would alone, the
