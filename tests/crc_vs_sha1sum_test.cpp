@@ -8,6 +8,9 @@
 // error naming them.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -160,6 +163,81 @@ TEST_F(CrcVsSha1sum, RefusesWhatSha1sumRefuses) {
         EXPECT_EQ(tool.out, "") << options[0];
         EXPECT_EQ(tool.err, "vekimager-util: crc: " + message + "\n" + kCrcTry) << options[0];
         EXPECT_EQ(tool.status, 2) << options[0];
+    }
+}
+
+// In a locale where DEL and the control bytes that have no C escape print,
+// compiled here with localedef (single-byte and UTF-8), names holding them
+// beside quotes, blanks and # are quoted in crc's messages as sha1sum quotes
+// them: as characters that print, like those beyond ASCII.
+TEST(CrcVsSha1sumLocale, PrintingControlBytesQuotedAsBySha1sum) {
+    if (!std::string(VEKIMAGER_TOOL_EMULATOR).empty())
+        GTEST_SKIP() << "the locale is compiled for the host's C library, not the emulated one";
+    const std::string dir = ToolFiles::dir + "/locales";
+    ToolFiles::write_folder("locales", {});
+    ToolFiles::write("locales/printing-controls.src",
+                     "LC_CTYPE\n"
+                     "upper <U0041>..<U005A>\n"
+                     "lower <U0061>..<U007A>\n"
+                     "alpha <U0041>..<U005A>;<U0061>..<U007A>\n"
+                     "digit <U0030>..<U0039>\n"
+                     "xdigit <U0030>..<U0039>;<U0041>..<U0046>;<U0061>..<U0066>\n"
+                     "space <U0009>..<U000D>;<U0020>\n"
+                     "blank <U0009>;<U0020>\n"
+                     "cntrl <U0000>;<U0007>..<U000D>\n"
+                     "punct <U0021>..<U002F>;<U003A>..<U0040>;<U005B>..<U0060>;<U007B>..<U007F>\n"
+                     "graph <U0001>..<U0006>;<U000E>..<U001F>;<U0021>..<U007F>\n"
+                     "print <U0001>..<U0006>;<U000E>..<U007F>\n"
+                     "END LC_CTYPE\n"
+                     "LC_COLLATE\ncopy \"C\"\nEND LC_COLLATE\n"
+                     "LC_MESSAGES\ncopy \"C\"\nEND LC_MESSAGES\n"
+                     "LC_NUMERIC\ncopy \"C\"\nEND LC_NUMERIC\n"
+                     "LC_TIME\ncopy \"C\"\nEND LC_TIME\n"
+                     "LC_MONETARY\ncopy \"C\"\nEND LC_MONETARY\n"
+                     "LC_PAPER\ncopy \"C\"\nEND LC_PAPER\n"
+                     "LC_NAME\ncopy \"C\"\nEND LC_NAME\n"
+                     "LC_ADDRESS\ncopy \"C\"\nEND LC_ADDRESS\n"
+                     "LC_TELEPHONE\ncopy \"C\"\nEND LC_TELEPHONE\n"
+                     "LC_MEASUREMENT\ncopy \"C\"\nEND LC_MEASUREMENT\n"
+                     "LC_IDENTIFICATION\ncopy \"C\"\nEND LC_IDENTIFICATION\n");
+    const std::vector<std::string> names = {
+        "\x7f",        "a'b\x7f",    "'\x7f",  "a b\x7f",     "#\x7f",      "\x7f#",         "x\x7f~",
+        "it's\x01",    "'\x1f",      "\x1f",   "tab\t'\x7f",  "\x7f\n'",    "caf\xc3\xa9'\x7f", "{\x7f}",
+        "\x7f\x01\x1f", "\"\x7f\"'", "\x7f$",  "\x7f:",       "\x7f'\x7f",  "\x0e\x06'"};
+    for (const char *charmap : {"ANSI_X3.4-1968", "UTF-8"}) {
+        SCOPED_TRACE(charmap);
+        const std::string locale = std::string("printing-controls.") + charmap;
+        const std::string make = "localedef -i '" + dir + "/printing-controls.src' -f " + charmap + " '" + dir +
+                                 "/" + locale + "' >'" + dir + "/localedef.log' 2>&1";
+        if (std::system(make.c_str()) != 0) {
+            std::ifstream log(dir + "/localedef.log");
+            GTEST_SKIP() << "localedef (libc-bin, with the locales package's charmaps and sources) made no "
+                         << locale << " here: " << std::string(std::istreambuf_iterator<char>(log), {});
+        }
+        const auto run = [&](const std::vector<std::string> &words, bool sha1) {
+            std::vector<std::string> args = words;
+            if (!sha1)
+                args.insert(args.begin(), "crc");
+            ToolIo io;
+            io.cwd = dir.c_str();
+            io.env = {"LOCPATH=" + dir, "LC_ALL=" + locale};
+            if (sha1)
+                io.program = "sha1sum";
+            return run_tool(args, io);
+        };
+        // That the locale took: sha1sum writes DEL as it is.
+        const ToolRun probe = run({"--", "\x7f"}, true);
+        ASSERT_NE(probe.status, 127) << "sha1sum could not be run";
+        if (probe.err != "sha1sum: \x7f: No such file or directory\n")
+            GTEST_SKIP() << "sha1sum does not take the locale compiled here: " << probe.err;
+        std::vector<std::string> args = {"--"};
+        args.insert(args.end(), names.begin(), names.end());
+        const ToolRun peer = run(args, true), tool = run(args, false);
+        std::string peer_err = peer.err;
+        replace_all(peer_err, "sha1sum: ", "vekimager-util: ");
+        EXPECT_EQ(tool.out, "");
+        EXPECT_EQ(tool.err, peer_err);
+        EXPECT_EQ(tool.status, peer.status);
     }
 }
 
