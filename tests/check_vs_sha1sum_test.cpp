@@ -160,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"two_blanks", {"{=f}  f\n{0}  g\n"}, {}},
         PeerCase{"star", {"{=f} *f\n{0} *g\n"}, {}},
         PeerCase{"capitals", {"{^f}  f\n{^g}  g\n"}, {}},
+        // Digests whose capitals hold A (and the other letters to F).
+        PeerCase{"capitals_from_a", {"{^a b}  a b\n{^caf\xc3\xa9}  caf\xc3\xa9\n{^*f}  *f\n"}, {}},
         PeerCase{"leading_blanks_and_tabs", {"{=f}  f\n  \t{0}  g\n"}, {}},
         PeerCase{"tab_after_the_digest", {"{=f}  f\n{0}\tg\n"}, {}},
         PeerCase{"tab_star", {"{=f}  f\n{0}\t*g\n"}, {}},
@@ -167,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"one_blank", {"{=f} f\n{0} g\n"}, {}},
         PeerCase{"tagged", {"{=f}  f\n{T} (g) = {0}\n"}, {}},
         PeerCase{"tagged_tight", {"{T}(f)= {=f}\n{T}(g)={0}\n"}, {}},
+        // No ')': no name, though the rest reads as "= DIGEST".
+        PeerCase{"tagged_without_its_parenthesis", {"{T} (= {=f}\n{T} (f = {=f}\n{=f}  f\n"}, {"-w"}},
         PeerCase{"tagged_blanks_and_tabs", {"\t{T} (f) \t=\t {^f}\n{T} (f)) = {=f)}\n{T} (a) = b) = {=a) = b}\n"}, {}},
         PeerCase{"tagged_bad", {"{=f}  f\n{T}  (f) = {=f}\n{T}\t(f) = {=f}\n{T} (f) = {=f} \n{T} (f)x = {=f}\n"
                                 "{T} (f) = {=f}0\n{T} (f) =\n{T} (f\n"},
