@@ -166,11 +166,13 @@ TEST_F(CrcVsSha1sum, RefusesWhatSha1sumRefuses) {
     }
 }
 
-// In a locale where DEL and the control bytes that have no C escape print,
-// compiled here with localedef (single-byte and UTF-8), names holding them
-// beside quotes, blanks and # are quoted in crc's messages as sha1sum quotes
-// them: as characters that print, like those beyond ASCII.
-TEST(CrcVsSha1sumLocale, PrintingControlBytesQuotedAsBySha1sum) {
+// In locales compiled here with localedef, names are quoted in crc's
+// messages as sha1sum quotes them: where DEL and the control bytes that have
+// no C escape print (a source of the test's own, single-byte and UTF-8),
+// names holding them beside quotes, blanks and #, as characters that print
+// like those beyond ASCII; and in Korean's EUC-KR, whose characters take up
+// to two bytes, names holding one whole, cut short or beside quotes.
+TEST(CrcVsSha1sumLocale, NamesQuotedAsBySha1sum) {
     if (!std::string(VEKIMAGER_TOOL_EMULATOR).empty())
         GTEST_SKIP() << "the locale is compiled for the host's C library, not the emulated one";
     const std::string dir = ToolFiles::dir + "/locales";
@@ -200,19 +202,30 @@ TEST(CrcVsSha1sumLocale, PrintingControlBytesQuotedAsBySha1sum) {
                      "LC_TELEPHONE\ncopy \"C\"\nEND LC_TELEPHONE\n"
                      "LC_MEASUREMENT\ncopy \"C\"\nEND LC_MEASUREMENT\n"
                      "LC_IDENTIFICATION\ncopy \"C\"\nEND LC_IDENTIFICATION\n");
-    const std::vector<std::string> names = {
+    const std::vector<std::string> controls = {
         "\x7f",        "a'b\x7f",    "'\x7f",  "a b\x7f",     "#\x7f",      "\x7f#",         "x\x7f~",
         "it's\x01",    "'\x1f",      "\x1f",   "tab\t'\x7f",  "\x7f\n'",    "caf\xc3\xa9'\x7f", "{\x7f}",
         "\x7f\x01\x1f", "\"\x7f\"'", "\x7f$",  "\x7f:",       "\x7f'\x7f",  "\x0e\x06'"};
-    for (const char *charmap : {"ANSI_X3.4-1968", "UTF-8"}) {
-        SCOPED_TRACE(charmap);
-        const std::string locale = std::string("printing-controls.") + charmap;
-        const std::string make = "localedef -i '" + dir + "/printing-controls.src' -f " + charmap + " '" + dir +
-                                 "/" + locale + "' >'" + dir + "/localedef.log' 2>&1";
+    struct Compiled {
+        std::string source, charmap, locale;
+        std::vector<std::string> names;  // sha1sum writes the first as it is once the locale took
+    };
+    const std::string own = dir + "/printing-controls.src";
+    const std::vector<Compiled> locales = {
+        {own, "ANSI_X3.4-1968", "printing-controls.ascii", controls},
+        {own, "UTF-8", "printing-controls.utf-8", controls},
+        {"ko_KR", "EUC-KR", "ko_KR.euckr",
+         {"\xb0\xa1", "a'\xb0\xa1", "a \xb0\xa1", "\xb0", "\xb0\xa1\xff", "'\xb0", "\xb0\xa1'\x7f"}}};
+    std::string skipped;
+    for (const Compiled &c : locales) {
+        SCOPED_TRACE(c.locale);
+        const std::string make = "localedef -i '" + c.source + "' -f " + c.charmap + " '" + dir + "/" + c.locale +
+                                 "' >'" + dir + "/localedef.log' 2>&1";
         if (std::system(make.c_str()) != 0) {
             std::ifstream log(dir + "/localedef.log");
-            GTEST_SKIP() << "localedef (libc-bin, with the locales package's charmaps and sources) made no "
-                         << locale << " here: " << std::string(std::istreambuf_iterator<char>(log), {});
+            skipped += "localedef (libc-bin, with the locales package's charmaps and sources) made no " + c.locale +
+                       " here: " + std::string(std::istreambuf_iterator<char>(log), {}) + "; ";
+            continue;
         }
         const auto run = [&](const std::vector<std::string> &words, bool sha1) {
             std::vector<std::string> args = words;
@@ -220,18 +233,19 @@ TEST(CrcVsSha1sumLocale, PrintingControlBytesQuotedAsBySha1sum) {
                 args.insert(args.begin(), "crc");
             ToolIo io;
             io.cwd = dir.c_str();
-            io.env = {"LOCPATH=" + dir, "LC_ALL=" + locale};
+            io.env = {"LOCPATH=" + dir, "LC_ALL=" + c.locale};
             if (sha1)
                 io.program = "sha1sum";
             return run_tool(args, io);
         };
-        // That the locale took: sha1sum writes DEL as it is.
-        const ToolRun probe = run({"--", "\x7f"}, true);
+        const ToolRun probe = run({"--", c.names.front()}, true);
         ASSERT_NE(probe.status, 127) << "sha1sum could not be run";
-        if (probe.err != "sha1sum: \x7f: No such file or directory\n")
-            GTEST_SKIP() << "sha1sum does not take the locale compiled here: " << probe.err;
+        if (probe.err.rfind("sha1sum: " + c.names.front() + ": ", 0) != 0) {
+            skipped += "sha1sum does not take the locale " + c.locale + " compiled here: " + probe.err + "; ";
+            continue;
+        }
         std::vector<std::string> args = {"--"};
-        args.insert(args.end(), names.begin(), names.end());
+        args.insert(args.end(), c.names.begin(), c.names.end());
         const ToolRun peer = run(args, true), tool = run(args, false);
         std::string peer_err = peer.err;
         replace_all(peer_err, "sha1sum: ", "vekimager-util: ");
@@ -239,6 +253,8 @@ TEST(CrcVsSha1sumLocale, PrintingControlBytesQuotedAsBySha1sum) {
         EXPECT_EQ(tool.err, peer_err);
         EXPECT_EQ(tool.status, peer.status);
     }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 }  // namespace
