@@ -240,6 +240,28 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"missing_lists_quoted", {"{=f}  f\n"}, {}, nullptr, {}, {"no such list", "gone\xc3\xa9", "x"}}),
     [](const ::testing::TestParamInfo<PeerCase> &info) { return std::string(info.param.label); });
 
+// A list that cannot be opened for a reason other than its absence, alone
+// in the run, so that its message is the first to load the locale (which
+// looks for files that may not be there): the reason open gave.
+TEST_F(PeerFolder, UnopenableListNamedWithItsReason) {
+    for (const char *locale : kLocales) {
+        ToolIo io;
+        const std::string cwd = folder();
+        io.cwd = cwd.c_str();
+        io.env = {std::string("LC_ALL=") + locale};
+        io.program = "sha1sum";
+        ToolRun peer = run_tool({"-c", "f/x"}, io);
+        ASSERT_NE(peer.status, 127) << "sha1sum could not be run";
+        EXPECT_EQ(peer.err, "sha1sum: f/x: Not a directory\n") << locale;
+        io.program = nullptr;
+        const ToolRun tool = run_tool({"crc", "-c", "f/x"}, io);
+        replace_all(peer.err, "sha1sum: ", "vekimager-util: ");
+        EXPECT_EQ(tool.out, peer.out) << locale;
+        EXPECT_EQ(tool.err, peer.err) << locale;
+        EXPECT_EQ(tool.status, peer.status) << locale;
+    }
+}
+
 // -b and -t with --check, where sha1sum 9.1 refuses them ("meaningless when
 // verifying checksums"): the tool takes them and checks as sha1sum checks
 // without them, as other sha1sum versions do.
