@@ -160,6 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"two_blanks", {"{=f}  f\n{0}  g\n"}, {}},
         PeerCase{"star", {"{=f} *f\n{0} *g\n"}, {}},
         PeerCase{"capitals", {"{^f}  f\n{^g}  g\n"}, {}},
+        // Digests whose capitals hold A (and the other letters to F).
+        PeerCase{"capitals_from_a", {"{^a b}  a b\n{^caf\xc3\xa9}  caf\xc3\xa9\n{^*f}  *f\n"}, {}},
         PeerCase{"leading_blanks_and_tabs", {"{=f}  f\n  \t{0}  g\n"}, {}},
         PeerCase{"tab_after_the_digest", {"{=f}  f\n{0}\tg\n"}, {}},
         PeerCase{"tab_star", {"{=f}  f\n{0}\t*g\n"}, {}},
@@ -167,6 +169,8 @@ INSTANTIATE_TEST_SUITE_P(
         PeerCase{"one_blank", {"{=f} f\n{0} g\n"}, {}},
         PeerCase{"tagged", {"{=f}  f\n{T} (g) = {0}\n"}, {}},
         PeerCase{"tagged_tight", {"{T}(f)= {=f}\n{T}(g)={0}\n"}, {}},
+        // No ')': no name, though the rest reads as "= DIGEST".
+        PeerCase{"tagged_without_its_parenthesis", {"{T} (= {=f}\n{T} (f = {=f}\n{=f}  f\n"}, {"-w"}},
         PeerCase{"tagged_blanks_and_tabs", {"\t{T} (f) \t=\t {^f}\n{T} (f)) = {=f)}\n{T} (a) = b) = {=a) = b}\n"}, {}},
         PeerCase{"tagged_bad", {"{=f}  f\n{T}  (f) = {=f}\n{T}\t(f) = {=f}\n{T} (f) = {=f} \n{T} (f)x = {=f}\n"
                                 "{T} (f) = {=f}0\n{T} (f) =\n{T} (f\n"},
@@ -235,6 +239,28 @@ INSTANTIATE_TEST_SUITE_P(
                  {"-w", "--ignore-missing"}, nullptr, {"my list", "caf\xc3\xa9.crc", "bad\xff.crc", "it's", "a\nb"}},
         PeerCase{"missing_lists_quoted", {"{=f}  f\n"}, {}, nullptr, {}, {"no such list", "gone\xc3\xa9", "x"}}),
     [](const ::testing::TestParamInfo<PeerCase> &info) { return std::string(info.param.label); });
+
+// A list that cannot be opened for a reason other than its absence, alone
+// in the run, so that its message is the first to load the locale (which
+// looks for files that may not be there): the reason open gave.
+TEST_F(PeerFolder, UnopenableListNamedWithItsReason) {
+    for (const char *locale : kLocales) {
+        ToolIo io;
+        const std::string cwd = folder();
+        io.cwd = cwd.c_str();
+        io.env = {std::string("LC_ALL=") + locale};
+        io.program = "sha1sum";
+        ToolRun peer = run_tool({"-c", "f/x"}, io);
+        ASSERT_NE(peer.status, 127) << "sha1sum could not be run";
+        EXPECT_EQ(peer.err, "sha1sum: f/x: Not a directory\n") << locale;
+        io.program = nullptr;
+        const ToolRun tool = run_tool({"crc", "-c", "f/x"}, io);
+        replace_all(peer.err, "sha1sum: ", "vekimager-util: ");
+        EXPECT_EQ(tool.out, peer.out) << locale;
+        EXPECT_EQ(tool.err, peer.err) << locale;
+        EXPECT_EQ(tool.status, peer.status) << locale;
+    }
+}
 
 // -b and -t with --check, where sha1sum 9.1 refuses them ("meaningless when
 // verifying checksums", status 1): the tool takes them and checks as sha1sum

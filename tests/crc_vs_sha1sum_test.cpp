@@ -9,6 +9,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -210,6 +213,96 @@ TEST(ReasonsInTheLanguage, FromTheFirstMessage) {
     const ToolRun written = run_tool({"--brief", "crc", expand("@/check.bin")}, io);
     EXPECT_EQ(written.err, "vekimager-util: write error: " + no_space);
     EXPECT_EQ(written.status, 1);
+
+// In locales compiled here with localedef, names are quoted in crc's
+// messages as sha1sum quotes them: where DEL and the control bytes that have
+// no C escape print (a source of the test's own, single-byte and UTF-8),
+// names holding them beside quotes, blanks and #, as characters that print
+// like those beyond ASCII; and in Korean's EUC-KR, whose characters take up
+// to two bytes, names holding one whole, cut short or beside quotes.
+TEST(CrcVsSha1sumLocale, NamesQuotedAsBySha1sum) {
+    if (!std::string(VEKIMAGER_TOOL_EMULATOR).empty())
+        GTEST_SKIP() << "the locale is compiled for the host's C library, not the emulated one";
+    const std::string dir = ToolFiles::dir + "/locales";
+    ToolFiles::write_folder("locales", {});
+    ToolFiles::write("locales/printing-controls.src",
+                     "LC_CTYPE\n"
+                     "upper <U0041>..<U005A>\n"
+                     "lower <U0061>..<U007A>\n"
+                     "alpha <U0041>..<U005A>;<U0061>..<U007A>\n"
+                     "digit <U0030>..<U0039>\n"
+                     "xdigit <U0030>..<U0039>;<U0041>..<U0046>;<U0061>..<U0066>\n"
+                     "space <U0009>..<U000D>;<U0020>\n"
+                     "blank <U0009>;<U0020>\n"
+                     "cntrl <U0000>;<U0007>..<U000D>\n"
+                     "punct <U0021>..<U002F>;<U003A>..<U0040>;<U005B>..<U0060>;<U007B>..<U007F>\n"
+                     "graph <U0001>..<U0006>;<U000E>..<U001F>;<U0021>..<U007F>\n"
+                     "print <U0001>..<U0006>;<U000E>..<U007F>\n"
+                     "END LC_CTYPE\n"
+                     "LC_COLLATE\ncopy \"C\"\nEND LC_COLLATE\n"
+                     "LC_MESSAGES\ncopy \"C\"\nEND LC_MESSAGES\n"
+                     "LC_NUMERIC\ncopy \"C\"\nEND LC_NUMERIC\n"
+                     "LC_TIME\ncopy \"C\"\nEND LC_TIME\n"
+                     "LC_MONETARY\ncopy \"C\"\nEND LC_MONETARY\n"
+                     "LC_PAPER\ncopy \"C\"\nEND LC_PAPER\n"
+                     "LC_NAME\ncopy \"C\"\nEND LC_NAME\n"
+                     "LC_ADDRESS\ncopy \"C\"\nEND LC_ADDRESS\n"
+                     "LC_TELEPHONE\ncopy \"C\"\nEND LC_TELEPHONE\n"
+                     "LC_MEASUREMENT\ncopy \"C\"\nEND LC_MEASUREMENT\n"
+                     "LC_IDENTIFICATION\ncopy \"C\"\nEND LC_IDENTIFICATION\n");
+    const std::vector<std::string> controls = {
+        "\x7f",        "a'b\x7f",    "'\x7f",  "a b\x7f",     "#\x7f",      "\x7f#",         "x\x7f~",
+        "it's\x01",    "'\x1f",      "\x1f",   "tab\t'\x7f",  "\x7f\n'",    "caf\xc3\xa9'\x7f", "{\x7f}",
+        "\x7f\x01\x1f", "\"\x7f\"'", "\x7f$",  "\x7f:",       "\x7f'\x7f",  "\x0e\x06'"};
+    struct Compiled {
+        std::string source, charmap, locale;
+        std::vector<std::string> names;  // sha1sum writes the first as it is once the locale took
+    };
+    const std::string own = dir + "/printing-controls.src";
+    const std::vector<Compiled> locales = {
+        {own, "ANSI_X3.4-1968", "printing-controls.ascii", controls},
+        {own, "UTF-8", "printing-controls.utf-8", controls},
+        {"ko_KR", "EUC-KR", "ko_KR.euckr",
+         {"\xb0\xa1", "a'\xb0\xa1", "a \xb0\xa1", "\xb0", "\xb0\xa1\xff", "'\xb0", "\xb0\xa1'\x7f"}}};
+    std::string skipped;
+    for (const Compiled &c : locales) {
+        SCOPED_TRACE(c.locale);
+        const std::string make = "localedef -i '" + c.source + "' -f " + c.charmap + " '" + dir + "/" + c.locale +
+                                 "' >'" + dir + "/localedef.log' 2>&1";
+        if (std::system(make.c_str()) != 0) {
+            std::ifstream log(dir + "/localedef.log");
+            skipped += "localedef (libc-bin, with the locales package's charmaps and sources) made no " + c.locale +
+                       " here: " + std::string(std::istreambuf_iterator<char>(log), {}) + "; ";
+            continue;
+        }
+        const auto run = [&](const std::vector<std::string> &words, bool sha1) {
+            std::vector<std::string> args = words;
+            if (!sha1)
+                args.insert(args.begin(), "crc");
+            ToolIo io;
+            io.cwd = dir.c_str();
+            io.env = {"LOCPATH=" + dir, "LC_ALL=" + c.locale};
+            if (sha1)
+                io.program = "sha1sum";
+            return run_tool(args, io);
+        };
+        const ToolRun probe = run({"--", c.names.front()}, true);
+        ASSERT_NE(probe.status, 127) << "sha1sum could not be run";
+        if (probe.err.rfind("sha1sum: " + c.names.front() + ": ", 0) != 0) {
+            skipped += "sha1sum does not take the locale " + c.locale + " compiled here: " + probe.err + "; ";
+            continue;
+        }
+        std::vector<std::string> args = {"--"};
+        args.insert(args.end(), c.names.begin(), c.names.end());
+        const ToolRun peer = run(args, true), tool = run(args, false);
+        std::string peer_err = peer.err;
+        replace_all(peer_err, "sha1sum: ", "vekimager-util: ");
+        EXPECT_EQ(tool.out, "");
+        EXPECT_EQ(tool.err, peer_err);
+        EXPECT_EQ(tool.status, peer.status);
+    }
+    if (!skipped.empty())
+        GTEST_SKIP() << skipped;
 }
 
 }  // namespace

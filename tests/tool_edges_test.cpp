@@ -519,6 +519,11 @@ INSTANTIATE_TEST_SUITE_P(
         SharedCase{"cut_after_its_size_was_read", kSize, {{2, -1, -1, 0, 0}, {6, 4096, -1, 0, -1}},
                    [](const std::string &file, const std::string &) { return file.substr(0, kRead) + file; }},
         SharedCase{"one_buffer_then_cut", kRead, {{2, 10, -1, 0, 10}}, all_of_it},
+        // The same at the documented buffer of 128 KiB, as numbers: 131072
+        // bytes are one full buffer, read whole before the cut; 131584 are
+        // more than one, and the cut leaves them short.
+        SharedCase{"128_KiB_then_cut", 131072, {{2, 4096, -1, 0, -1}}, all_of_it},
+        SharedCase{"128_KiB_and_512_bytes_then_cut", 131584, {{2, 4096, -1, 0, -1}}, nullptr},
         // Cut inside the second read's reach: its size then is no new end.
         SharedCase{"cut_into_the_second_read", kSize, {{2, kRead + 100, -1, 0, -1}}, nullptr},
         // Shorter than a buffer at the first read: read whole, whatever
@@ -528,6 +533,32 @@ INSTANTIATE_TEST_SUITE_P(
         SharedCase{"short_grown_past_a_buffer_then_cut", 1000,
                    {{2, -1, -1, 3 * kRead, -1}, {3, 4096, -1, 0, 4096}}, nullptr}),
     [](const ::testing::TestParamInfo<SharedCase> &info) { return std::string(info.param.label); });
+
+// The reads of a regular standard input of 128 KiB and 5 bytes, under
+// strace(1): the first asks for the whole 128 KiB buffer that
+// docs/how-crc-reads.md documents, each after it for the room the two bytes
+// held back leave, and the end is read as 0.
+TEST(ToolEdges, ReadsAskForTheDocumentedBuffer) {
+    if (!can_trace())
+        GTEST_SKIP() << "needs strace on the host, without a sanitizer";
+    const std::string bytes = pattern(131072 + 5, 13), log = ToolFiles::dir + "/reads.log";
+    ToolIo io = traced();
+    io.input = bytes;
+    const ToolRun run = run_tool({"-qq", "-e", "trace=read", "-e", "signal=none", "-s", "0", "-o", log,
+                                  VEKIMAGER_TOOL_PATH, "--brief", "crc", "-"},
+                                 io);
+    EXPECT_EQ(run.out, lines_of(bytes, "-", true));
+    EXPECT_EQ(run.status, 0);
+    // Each read of descriptor 0 as "COUNT = RESULT".
+    std::vector<std::string> reads;
+    std::ifstream in(log);
+    for (std::string line; std::getline(in, line);) {
+        const size_t count = line.rfind(", "), close = line.rfind(')'), result = line.rfind("= ");
+        if (line.rfind("read(0, ", 0) == 0 && count < close && close < result)
+            reads.push_back(line.substr(count + 2, close - count - 2) + " = " + line.substr(result + 2));
+    }
+    EXPECT_EQ(reads, (std::vector<std::string>{"131072 = 131072", "131070 = 5", "131070 = 0"}));
+}
 
 // Help and the version on a terminal that takes nothing: standard output
 // the slave of a pseudo-terminal, non-blocking, filled by the test until it

@@ -338,6 +338,48 @@ TEST(ToolMemory, LongListedNameFailsAlone) {
     }
 }
 
+// A long name costs memory of about its own length, whatever form it takes:
+// a listed name just past 15 MiB that its list line escapes and one of
+// 16 MiB that its message quotes fail as no file can have such a name in an
+// address space (ulimit -v) of 62 and 72 MiB, where the tool needs 54 to 57
+// (gcc and clang, Debug and Release); a line of `hash -` just past 15 MiB,
+// shown in its message, fails as no number in 98 MiB, where it needs 84 or 85.
+// Unescaping into a string that grows as it goes, quoting into one reserved
+// a byte short, or escaping the shown line so, needs about 69, 88 and 114.
+// --status keeps the list's run to the name's own message.
+TEST(ToolMemory, LongNameCostsItsLengthOnce) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    const std::string xs(15 * kMiB + 4095, 'x');
+    std::string blanks(16 * kMiB, 'x');
+    for (size_t i = 1; i < blanks.size(); i += 2)
+        blanks[i] = ' ';
+    struct Case {
+        const char *label;
+        std::vector<std::string> args;
+        std::string input;
+        std::string err;
+        long long limit;
+    };
+    const std::vector<std::string> check = {"crc", "-c", "--status"};
+    const std::vector<Case> cases = {
+        {"escaped", check, "\\0000  " + xs + "\\\\\n", "vekimager-util: '" + xs + "\\': File name too long\n",
+         62 * kMiB},
+        {"quoted", check, "0000  " + blanks + "\n", "vekimager-util: '" + blanks + "': File name too long\n",
+         72 * kMiB},
+        {"shown", {"hash", "-"}, xs + "\n", "vekimager-util: \"" + xs + "\": not a decimal number\n", 98 * kMiB},
+    };
+    for (const Case &c : cases) {
+        ToolIo io = limited(RLIMIT_AS, c.limit);
+        io.input = c.input;
+        const ToolRun run = run_tool(c.args, io);
+        EXPECT_EQ(run.out, "") << c.label;
+        // Compared whole, shown in part.
+        EXPECT_TRUE(run.err == c.err) << c.label << ": " << run.err.size() << " bytes: " << run.err.substr(0, 100);
+        EXPECT_EQ(run.status, 1) << c.label;
+    }
+}
+
 // What an item takes (a descriptor, the line reader's memory) is given back
 // when it is done: under ulimit -n 8, or in a 64 MiB address space, long
 // runs of files, lists and lines each go through as they would alone, the

@@ -3,6 +3,8 @@
 // input, byte for byte.
 #include <gtest/gtest.h>
 
+#include <openssl/crypto.h>
+
 #include <fcntl.h>
 
 #include <algorithm>
@@ -514,6 +516,52 @@ TEST(ToolHash, FailedDigestFailsTheItem) {
                            "vekimager-util: \"-1\": the library could not compute the digest\n");
         EXPECT_EQ(run.status, 1);
     }
+}
+
+// The same failure from libcrypto itself: a configuration that activates
+// only OpenSSL 3's null provider, which has no SHA-1. And both ways under
+// valgrind where it is installed, which reports a comparison that reads a
+// byte not yet set: the check must not pass or fail by what the stack held.
+TEST(ToolHash, FailedDigestFailsTheItemFromSetBytesAlone) {
+    ToolFiles::write("null-provider.cnf",
+                     "openssl_conf = init\n[init]\nproviders = providers\n"
+                     "[providers]\nnull = null\n[null]\nactivate = 1\n");
+    struct Way {
+        const char *label;
+        ToolIo io;
+        bool natively = true;  // also run without valgrind
+    };
+    std::vector<Way> ways = {{"failing SHA1 preloaded", preloaded(VEKIMAGER_FAKE_SHA1_PATH), false}};
+#if !defined(OPENSSL_IS_BORINGSSL) && OPENSSL_VERSION_NUMBER >= 0x30000000L
+    ways.push_back({"null provider", {}, true});
+    ways.back().io.env = {"OPENSSL_CONF=" + ToolFiles::dir + "/null-provider.cnf"};
+#endif
+#ifndef VEKIMAGER_TOOL_SANITIZED
+    const bool valgrind = std::string(VEKIMAGER_TOOL_EMULATOR).empty() &&
+                          std::system("valgrind --version >/dev/null 2>&1") == 0;
+#else
+    const bool valgrind = false;  // no valgrind beside a sanitizer's runtime
+#endif
+    for (const Way &way : ways) {
+        for (const bool under_valgrind : {false, true}) {
+            if (under_valgrind ? !valgrind : !way.natively)
+                continue;
+            SCOPED_TRACE(std::string(way.label) + (under_valgrind ? ", under valgrind" : ""));
+            ToolIo io = way.io;
+            std::vector<std::string> args = {"hash", "0", "-1"};
+            if (under_valgrind) {
+                io.program = "valgrind";
+                args.insert(args.begin(), {"-q", "--error-exitcode=99", VEKIMAGER_TOOL_PATH});
+            }
+            const ToolRun run = run_tool(args, io);
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, "vekimager-util: \"0\": the library could not compute the digest\n"
+                               "vekimager-util: \"-1\": the library could not compute the digest\n");
+            EXPECT_EQ(run.status, 1);
+        }
+    }
+    if (!valgrind)
+        GTEST_SKIP() << "not under valgrind: it is not installed, or the tool is sanitized or emulated";
 }
 
 TEST(ToolTime, BriefFailsOnTheLibrarysFailureLine) {

@@ -63,7 +63,7 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(is_stdin ? nullptr : std::fopen(list.c_str(), "re"),
                                                          std::fclose);
     if (!is_stdin && !file) {
-        const int error = errno;  // before quoted_name(), whose setlocale may change it
+        const int error = errno;  // at once: the arguments below are made in no set order
         complain(quoted_name(list), reason(error));
         return false;
     }

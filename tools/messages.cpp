@@ -1,5 +1,6 @@
 #include "messages.h"
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
 #include <cstring>
@@ -10,10 +11,14 @@
 
 namespace {
 
-// Once, at the first name or reason a message shows.
+// Once, at the first name or reason a message shows. errno is kept:
+// setlocale may leave it set by a locale file it did not find, and a
+// message may read its reason after making its name.
 void use_locale() {
+    const int error = errno;
     static const bool set = (std::setlocale(LC_CTYPE, ""), std::setlocale(LC_MESSAGES, ""), true);
     (void)set;
+    errno = error;
 }
 
 }  // namespace

@@ -103,7 +103,10 @@ std::string quote_name(std::string_view name) {
         if (!p.prints) {
             quote = true;
             double_quotes = false;
-        } else if (p.size == 1 && static_cast<unsigned char>(name[offset]) < 0x80) {
+        } else if (p.size == 1 && name[offset] >= ' ' && name[offset] <= '~') {
+            // The shell's rules are for ASCII's printing characters; what
+            // else prints (DEL, say, where the locale prints it) is as a
+            // character beyond ASCII, as in sha1sum.
             const char c = name[offset];
             quote = quote || needs_quotes(c, offset, name.size());
             double_quotes = double_quotes && fits_double_quotes(c, offset);

@@ -10,8 +10,9 @@
 // that does not print, a space, any of ! " $ & ' ( ) * : ; < = > ? [ \ ^ ` |,
 // starts with # or ~, or is just { or }. Then, in shell syntax:
 // - "NAME" when it holds a single quote and otherwise only letters, digits,
-//   spaces, printing characters beyond ASCII, and % + , - . / : @ ] _ (# and
-//   ~ too as its first byte);
+//   spaces, printing characters beyond ASCII (or outside its space to ~, as
+//   DEL where the locale prints it), and % + , - . / : @ ] _ (# and ~ too as
+//   its first byte);
 // - else 'NAME', each single quote written '\'' and each run of bytes that do
 //   not print as $'...', a byte as \a \b \t \n \v \f \r or three octal
 //   digits: a line feed then b is ''$'\n''b'. When NAME holds a single quote
