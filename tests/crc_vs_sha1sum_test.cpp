@@ -213,6 +213,7 @@ TEST(ReasonsInTheLanguage, FromTheFirstMessage) {
     const ToolRun written = run_tool({"--brief", "crc", expand("@/check.bin")}, io);
     EXPECT_EQ(written.err, "vekimager-util: write error: " + no_space);
     EXPECT_EQ(written.status, 1);
+}
 
 // In locales compiled here with localedef, names are quoted in crc's
 // messages as sha1sum quotes them: where DEL and the control bytes that have

@@ -539,8 +539,8 @@ INSTANTIATE_TEST_SUITE_P(
 // docs/how-crc-reads.md documents, each after it for the room the two bytes
 // held back leave, and the end is read as 0.
 TEST(ToolEdges, ReadsAskForTheDocumentedBuffer) {
-    if (!can_trace())
-        GTEST_SKIP() << "needs strace on the host, without a sanitizer";
+    if (const char *why = why_no_trace())
+        GTEST_SKIP() << why;
     const std::string bytes = pattern(131072 + 5, 13), log = ToolFiles::dir + "/reads.log";
     ToolIo io = traced();
     io.input = bytes;

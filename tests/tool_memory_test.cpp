@@ -343,9 +343,10 @@ TEST(ToolMemory, LongListedNameFailsAlone) {
 // 16 MiB that its message quotes fail as no file can have such a name in an
 // address space (ulimit -v) of 62 and 72 MiB, where the tool needs 54 to 57
 // (gcc and clang, Debug and Release); a line of `hash -` just past 15 MiB,
-// shown in its message, fails as no number in 98 MiB, where it needs 84 or 85.
-// Unescaping into a string that grows as it goes, quoting into one reserved
-// a byte short, or escaping the shown line so, needs about 69, 88 and 114.
+// quoted in its message, fails as no number in 72 MiB, where it needs 54 to
+// 56. Unescaping into a string that grows as it goes, quoting into one
+// reserved a byte short, or quoting the line so, needs about 69, 88 and 74
+// or more.
 // --status keeps the list's run to the name's own message.
 TEST(ToolMemory, LongNameCostsItsLengthOnce) {
     if (!limits_apply())
@@ -367,7 +368,7 @@ TEST(ToolMemory, LongNameCostsItsLengthOnce) {
          62 * kMiB},
         {"quoted", check, "0000  " + blanks + "\n", "vekimager-util: '" + blanks + "': File name too long\n",
          72 * kMiB},
-        {"shown", {"hash", "-"}, xs + "\n", "vekimager-util: \"" + xs + "\": not a decimal number\n", 98 * kMiB},
+        {"shown", {"hash", "-"}, xs + "\n", "vekimager-util: \"" + xs + "\": not a decimal number\n", 72 * kMiB},
     };
     for (const Case &c : cases) {
         ToolIo io = limited(RLIMIT_AS, c.limit);

@@ -42,9 +42,13 @@ std::optional<std::string> unescape_name(std::string_view escaped) {
 }
 
 std::string quoted(std::string_view name) {
-    std::string out = "\"";
+    const std::string escaped = escape_name(name);
+    std::string out;
+    // The name's own length, quoted: a long line of `-` shown costs it once.
+    out.reserve(escaped.size() + 2);
+    out += '"';
     static const char kHex[] = "0123456789abcdef";
-    for (const char c : escape_name(name)) {
+    for (const char c : escaped) {
         const auto byte = static_cast<unsigned char>(c);
         if (byte < 0x20 || byte == 0x7f) {
             const char code[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
@@ -53,5 +57,6 @@ std::string quoted(std::string_view name) {
             out += c;
         }
     }
-    return out + '"';
+    out += '"';
+    return out;
 }
