@@ -345,8 +345,8 @@ TEST(ToolMemory, LongListedNameFailsAlone) {
 // (gcc and clang, Debug and Release); a line of `hash -` just past 15 MiB,
 // quoted in its message, fails as no number in 72 MiB, where it needs 54 to
 // 56. Unescaping into a string that grows as it goes, quoting into one
-// reserved a byte short, or quoting the line so, needs about 69, 88 and 74
-// or more.
+// reserved a byte short, or quoting the line so, needs about 69, 88 and
+// more than 72.
 // --status keeps the list's run to the name's own message.
 TEST(ToolMemory, LongNameCostsItsLengthOnce) {
     if (!limits_apply())
