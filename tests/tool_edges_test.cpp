@@ -624,9 +624,11 @@ std::string sweep(const std::vector<std::string> &args) {
     const ToolRun unlimited = run_tool(args);
     if (unlimited.status != 0)
         return "fails with no limit: " + unlimited.err;
+    // glibc 2.36's loader refuses in either words, by where the limit falls.
     const auto loader_refused = [](const ToolRun &run) {
         return run.status == 127 && run.out.empty() &&
-               run.err.find(": error while loading shared libraries: ") != std::string::npos;
+               (run.err.find(": error while loading shared libraries: ") != std::string::npos ||
+                run.err.find("cannot allocate TLS data structures for initial thread") != std::string::npos);
     };
     // The lowest limit at which it succeeds, to a page.
     rlim_t low = 1024 * kKiB, high = 256 * 1024 * kKiB;
