@@ -28,6 +28,7 @@ const std::string kCppLines = "getsize is chromatix_cpp_type\ngetsize size 44344
 const std::string kDefaultLines = "getsize is chromatix_parms_type\ngetsize size 70460 \n";
 const std::string kHash0 = "5ea0023ba580604fc5319700c8fb3c16fb0e5bed";
 const std::string kHash1 = "deef1f3640ddc86a7522491b7c733fc090b2e12b";
+const std::string kHash2 = "11b22166d14442f032570228fef0eb2163650498";
 
 class ToolTest : public ::testing::TestWithParam<ToolCase> {};
 
@@ -126,8 +127,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: \"a\\x7f\": not a decimal number\n"
                  "vekimager-util: \"a\x80\": not a decimal number\n",
                  1},
-        ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\n", 10),
-                 "", "vekimager-util: a\\x00\\x1f ~\\x7f\x80\\\\\\r: name holds a NUL byte\n", 1},
+        ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\\\n", 11),
+                 "", "vekimager-util: a\\x00\\x1f ~\\x7f\x80\\\\\\r\\\\: name holds a NUL byte\n", 1},
         ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
                  "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kTry, 2}),
     case_name);
@@ -189,7 +190,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "96136  chromatix_3a_parms_type  zsl\n", "vekimager-util: a\\x00b: name holds a NUL byte\n", 1},
         ToolCase{"hash_lines", {"hash", "-"}, "0\n12abc\n1", kHash0 + "  0\n" + kHash1 + "  1\n",
                  "vekimager-util: \"12abc\": not a decimal number\n", 1},
-        ToolCase{"hash_dos_line", {"hash", "-"}, "1\r\n", "", "vekimager-util: \"1\\r\": not a decimal number\n", 1},
+        // A line's one carriage return before its line feed, or at the end
+        // of a last line without one, is dropped, as crc -c drops it; any
+        // other stays, and so does one in an argument, which is no line.
+        ToolCase{"hash_dos_line", {"hash", "-"}, "1\r\n", kHash1 + "  1\n", "", 0},
+        ToolCase{"hash_dos_lines", {"--brief", "hash", "-"}, "2\r\n1\r", kHash2 + "  2\n" + kHash1 + "  1\n", "", 0},
+        ToolCase{"hash_dos_line_drops_one_return", {"hash", "-"}, "2\r\r\n", "",
+                 "vekimager-util: \"2\\r\": not a decimal number\n", 1},
+        ToolCase{"hash_return_first_stays", {"hash", "-"}, "\r2\n", "",
+                 "vekimager-util: \"\\r2\": not a decimal number\n", 1},
+        ToolCase{"hash_return_in_an_argument_stays", {"hash", "2\r"}, "",
+                 "", "vekimager-util: \"2\\r\": not a decimal number\n", 1},
+        ToolCase{"size_dos_lines", {"--brief", "size", "-"}, "cpp\r\nzsl\r\r\nc\rpp\n\r\nlast\r",
+                 "44344  chromatix_cpp_type  cpp\n\\96136  chromatix_3a_parms_type  zsl\\r\n"
+                 "\\70460  chromatix_parms_type  c\\rpp\n70460  chromatix_parms_type  \n"
+                 "70460  chromatix_parms_type  last\n",
+                 "", 0},
+        ToolCase{"size_dos_line_named_in_a_message", {"size", "-"}, std::string("a\0\r\n", 4), "",
+                 "vekimager-util: a\\x00: name holds a NUL byte\n", 1},
         ToolCase{"dash_after_double_dash_is_still_stdin", {"hash", "--", "-"}, "1\n", kHash1 + "  1\n", "", 0}),
     case_name);
 
