@@ -269,10 +269,17 @@ void PrintTo(const CrcLineCase &c, std::ostream *os) { print_text(c.line, os); }
 class CrcLineTest : public ::testing::TestWithParam<CrcLineCase> {};
 
 // Each as sha1sum writes its line with the same options, and what a line
-// feed ends reads back from a list as the same CRC and name.
+// feed ends reads back from a list as the same CRC and name. The buffer's
+// earlier line, longer or shorter, leaves nothing behind.
 TEST_P(CrcLineTest, WritesTheFormAndReadsBack) {
     const CrcLineCase &c = GetParam();
-    const std::string line = crc_line(c.crc, c.text, c.style, c.end);
+    for (const std::string &before : {""s, "x"s, std::string(64, '\\')}) {
+        std::string buffer = before;
+        EXPECT_EQ(crc_line(c.crc, c.text, c.style, c.end, buffer), c.line) << before.size();
+        EXPECT_EQ(buffer, c.line);
+    }
+    std::string buffer;
+    const std::string line(crc_line(c.crc, c.text, c.style, c.end, buffer));
     EXPECT_EQ(line, c.line);
     if (c.end == '\0')
         return;

@@ -3,6 +3,7 @@
 #include "vekimager_utils.h"
 
 #include <cerrno>
+#include <climits>
 #include <cstring>
 
 #include <fcntl.h>
@@ -87,10 +88,17 @@ FileCrc crc_of(int fd) {
 
 }  // namespace
 
-FileCrc file_crc(const std::string &path) {
+FileCrc file_crc(std::string_view path) {
     if (path == "-")
         return crc_of(STDIN_FILENO);
-    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    // The system refuses a path of PATH_MAX bytes or more before it looks at
+    // it; any other is copied here, where its terminator goes.
+    char terminated[PATH_MAX];
+    if (path.size() >= sizeof terminated)
+        return failure(ENAMETOOLONG);
+    std::memcpy(terminated, path.data(), path.size());
+    terminated[path.size()] = '\0';
+    const int fd = ::open(terminated, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failure(errno);
     const FileCrc result = crc_of(fd);

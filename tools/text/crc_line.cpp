@@ -1,18 +1,25 @@
 #include "crc_line.h"
 
-#include <cstdio>
-
 #include "escape_name.h"
 
-std::string crc_line(uint16_t crc, std::string_view name, CrcStyle style, char end) {
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "%04x", crc);
+std::string_view crc_line(uint16_t crc, std::string_view name, CrcStyle style, char end, std::string &line) {
+    static const char kHex[] = "0123456789abcdef";
+    const char hex[] = {kHex[crc >> 12], kHex[(crc >> 8) & 15], kHex[(crc >> 4) & 15], kHex[crc & 15]};
+    const std::string_view digits(hex, sizeof hex);
     const bool escaped = end == '\n' && name_needs_escape(name);
-    const std::string written = escaped ? escape_name(name) : std::string(name);
-    std::string line = escaped ? "\\" : "";
+    line.clear();
+    if (escaped)
+        line += '\\';
     if (style == CrcStyle::tagged)
-        line += "CRC16 (" + written + ") = " + hex;
+        line += "CRC16 (";
     else
-        line += hex + std::string(style == CrcStyle::binary ? " *" : "  ") + written;
-    return line + end;
+        line.append(digits).append(style == CrcStyle::binary ? " *" : "  ");
+    if (escaped)
+        append_escaped(line, name);
+    else
+        line += name;
+    if (style == CrcStyle::tagged)
+        line.append(") = ").append(digits);
+    line += end;
+    return line;
 }

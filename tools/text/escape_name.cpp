@@ -1,12 +1,14 @@
 #include "escape_name.h"
 
 bool name_needs_escape(std::string_view name) {
-    return name.find_first_of("\\\n\r") != std::string_view::npos;
+    // A byte at a time: find_first_of searches the name once per byte sought.
+    for (const char c : name)
+        if (c == '\\' || c == '\n' || c == '\r')
+            return true;
+    return false;
 }
 
-std::string escape_name(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
+void append_escaped(std::string &out, std::string_view name) {
     for (const char c : name) {
         switch (c) {
         case '\\': out += "\\\\"; break;
@@ -15,6 +17,12 @@ std::string escape_name(std::string_view name) {
         default: out += c;
         }
     }
+}
+
+std::string escape_name(std::string_view name) {
+    std::string out;
+    out.reserve(name.size());
+    append_escaped(out, name);
     return out;
 }
 
