@@ -4,6 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <openssl/opensslv.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -22,6 +25,14 @@
 namespace {
 
 using namespace std::string_literals;
+
+bool openssl_is_boringssl() {
+#ifdef OPENSSL_IS_BORINGSSL
+    return true;
+#else
+    return false;
+#endif
+}
 
 const std::string kCheckLine = "\ncrc is 47933\n";
 const std::string kCppLines = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
@@ -529,6 +540,49 @@ TEST(ToolHash, FailedDigestFailsTheItem) {
         EXPECT_EQ(run.out, "");
         EXPECT_EQ(run.err, "vekimager-util: \"0\": the library could not compute the digest\n"
                            "vekimager-util: \"-1\": the library could not compute the digest\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// libcrypto's configuration, as the header says: with OpenSSL 3 the first
+// digest of a process opens the file OPENSSL_CONF names and later ones do
+// not (a run that digests nothing opens it not at all), and a configuration
+// that offers no SHA-1 (only the null provider) fails every digest, which
+// the tool tells by its two calls; BoringSSL opens no file, whatever it says.
+TEST(ToolHash, OnlyTheFirstDigestReadsOpenSslsConfiguration) {
+    ToolFiles::write("plain.cnf", "# nothing set\n");
+    ToolFiles::write("null.cnf", "openssl_conf = init\n[init]\nproviders = providers\n"
+                                 "[providers]\nnull = null\n[null]\nactivate = 1\n");
+    const auto opens = [](const std::string &config, const std::vector<std::string> &args, ToolRun &run) {
+        const std::string path = ToolFiles::dir + "/" + config;
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+        ToolIo io;
+        io.env = {"OPENSSL_CONF=" + path};
+        run = run_tool(args, io);
+        int events = 0;
+        alignas(struct inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            events += static_cast<int>(n / sizeof(struct inotify_event));
+        ::close(watch);
+        return events;
+    };
+    const bool boringssl = openssl_is_boringssl();
+    ToolRun run;
+    EXPECT_EQ(opens("plain.cnf", {"hash", "0", "1", "0"}, run), boringssl ? 0 : 1);
+    EXPECT_EQ(run.out, kHash0 + "  0\n" + kHash1 + "  1\n" + kHash0 + "  0\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(opens("plain.cnf", {"hash", "x"}, run), 0);
+    EXPECT_EQ(run.status, 1);
+
+    EXPECT_EQ(opens("null.cnf", {"--brief", "hash", "0", "1"}, run), boringssl ? 0 : 1);
+    if (boringssl) {
+        EXPECT_EQ(run.out, kHash0 + "  0\n" + kHash1 + "  1\n");
+        EXPECT_EQ(run.status, 0);
+    } else {
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vekimager-util: \"0\": the library could not compute the digest\n"
+                           "vekimager-util: \"1\": the library could not compute the digest\n");
         EXPECT_EQ(run.status, 1);
     }
 }
