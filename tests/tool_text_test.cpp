@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UnescapeName, RejectsWhatEscapingNeverWrites) {
     for (const char *bad : {"\\", "a\\", "\\t", "\\x41", "ok\\\\\\", "raw\nfeed", "raw\rreturn"})
         EXPECT_EQ(unescape_name(bad), std::nullopt) << bad;
+    // A backslash that ends the text, whatever byte comes after it in memory.
+    for (const char *after : {"a\\n", "a\\r", "a\\\\"})
+        EXPECT_EQ(unescape_name(std::string_view(after, 2)), std::nullopt) << after;
 }
 
 struct LineCase {
