@@ -1,25 +1,30 @@
 #include "crc_line.h"
 
+#include <algorithm>
+
 #include "escape_name.h"
 
 std::string_view crc_line(uint16_t crc, std::string_view name, CrcStyle style, char end, std::string &line) {
     static const char kHex[] = "0123456789abcdef";
     const char hex[] = {kHex[crc >> 12], kHex[(crc >> 8) & 15], kHex[(crc >> 4) & 15], kHex[crc & 15]};
-    const std::string_view digits(hex, sizeof hex);
     const bool escaped = end == '\n' && name_needs_escape(name);
-    line.clear();
+    // Room for the longest form, "\CRC16 (" NAME escaped ") = " HHHH END,
+    // then the line written in place: no appends, each checking the room.
+    line.resize(2 * name.size() + 17);
+    char *to = line.data();
     if (escaped)
-        line += '\\';
+        *to++ = '\\';
+    if (style == CrcStyle::tagged) {
+        to = std::copy_n("CRC16 (", 7, to);
+    } else {
+        to = std::copy_n(hex, 4, to);
+        *to++ = ' ';
+        *to++ = style == CrcStyle::binary ? '*' : ' ';
+    }
+    to = escaped ? escape_name_to(name, to) : std::copy(name.begin(), name.end(), to);
     if (style == CrcStyle::tagged)
-        line += "CRC16 (";
-    else
-        line.append(digits).append(style == CrcStyle::binary ? " *" : "  ");
-    if (escaped)
-        append_escaped(line, name);
-    else
-        line += name;
-    if (style == CrcStyle::tagged)
-        line.append(") = ").append(digits);
-    line += end;
+        to = std::copy_n(hex, 4, std::copy_n(") = ", 4, to));
+    *to++ = end;
+    line.resize(static_cast<size_t>(to - line.data()));
     return line;
 }
