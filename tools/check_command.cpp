@@ -63,7 +63,9 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(is_stdin ? nullptr : std::fopen(list.c_str(), "re"),
                                                          std::fclose);
     if (!is_stdin && !file) {
-        complain(file_name(list), reason(errno));
+        // Taken first: quoting the name may load the locale, which sets errno.
+        const int error = errno;
+        complain(file_name(list), reason(error));
         return false;
     }
     // As sha1sum names it in messages.
