@@ -2,9 +2,11 @@
 # The tool beside its floors, in one run (scripts/bench ends with this):
 # crc against a plain byte-table CRC program (bench/crc_floor.c) on many
 # small files, a 1 GiB file in the page cache and the same bytes through a
-# pipe; crc of a 300 MiB file against one in-memory getCRC16; resident
-# memory for the pipe; start-up against a program that only calls the
-# library once (bench/startup_floor.c). Interleaved rounds, medians, ratios.
+# pipe; crc --brief on the small files against a program that calls the
+# library once per file (bench/crc_library_floor.c); crc of a 300 MiB file
+# against one in-memory getCRC16; resident memory for the pipe; start-up
+# against a program that only calls the library once
+# (bench/startup_floor.c). Interleaved rounds, medians, ratios.
 # Rounds: VEKIMAGER_BENCH_REPETITIONS (default 9).
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,9 +15,9 @@ cd "$(dirname "$0")/.."
 need_packages hyperfine time
 rounds=${VEKIMAGER_BENCH_REPETITIONS:-9}
 cmake --preset bench >/dev/null
-cmake --build --preset bench -j "$jobs" --target vekimager-util tool_crc_ratio crc_floor startup_floor >/dev/null
+cmake --build --preset bench -j "$jobs" --target vekimager-util tool_crc_ratio crc_floor crc_library_floor startup_floor >/dev/null
 bin=$PWD/build/bench
-tool=$bin/tools/vekimager-util floor=$bin/bench/crc_floor
+tool=$bin/tools/vekimager-util floor=$bin/bench/crc_floor library_floor=$bin/bench/crc_library_floor
 ratios() { python3 bench/side_by_side.py "$@"; }
 
 # 20,000 files of 1 to 4 KiB, the same every time; four-character names, so
@@ -36,9 +38,10 @@ cat "$small"/* "$big" >/dev/null
 
 step "crc against the byte-table floor (wall time, $rounds interleaved rounds)"
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores"
-echo "20,000 files of 1 to 4 KiB (crc --brief writes the lines the floor writes; crc adds the library's):"
-ratios --no-shell --runs 3 --cwd "$small" "$rounds" "floor=$floor $names" "brief=$tool crc --brief $names" \
-  "tool=$tool crc $names" -- 'brief/floor<=1.05' 'tool/floor<=1.05'
+echo "20,000 files of 1 to 4 KiB (crc --brief writes the lines the floors write; crc adds the library's):"
+ratios --no-shell --runs 3 --cwd "$small" "$rounds" "floor=$floor $names" "library=$library_floor $names" \
+  "brief=$tool crc --brief $names" "tool=$tool crc $names" -- \
+  'brief/floor<=1.05' 'tool/floor<=1.05' 'brief/library<=1.03'
 echo "a 1 GiB file in the page cache:"
 ratios --no-shell "$rounds" "floor=$floor $big" "tool=$tool crc $big" -- 'tool/floor<=1.05'
 echo "the same bytes through a pipe:"

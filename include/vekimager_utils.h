@@ -1,10 +1,14 @@
 /*
  * vekimager_utils.h - camera tuning-data helpers and diagnostics.
  *
- * Four independent functions with C linkage. None allocates memory, keeps
- * state between calls, takes a lock or needs a set-up call; any of them may
- * run on several threads at once. Console lines go to standard output through
- * the C library's stdio, one printf (or puts) per line, never flushed.
+ * Four independent functions with C linkage. None keeps state between
+ * calls, takes a lock of its own or needs a set-up call; any of them may run
+ * on several threads at once. getsize, getCRC16 and print_time allocate no
+ * memory; generateHash's libcrypto may (see there). Console lines go to
+ * standard output through the C library's stdio, one printf (or puts) per
+ * line, never flushed: each line is written whole, but another thread's
+ * output can fall between getsize's two lines, or print_time's two when
+ * gettimeofday fails.
  */
 #ifndef VEKIMAGER_UTILS_H
 #define VEKIMAGER_UTILS_H
@@ -77,6 +81,18 @@ VEKIMAGER_API int32_t print_time(void);
  * Writes exactly 20 raw digest bytes to digest[0..19] and reads nothing from
  * it. Writes nothing to stdout and returns nothing. With digest NULL it does
  * nothing at all.
+ *
+ * The digest is libcrypto's one-shot SHA1(). With OpenSSL 3 it allocates
+ * memory, and the first call in a process has libcrypto load its
+ * configuration (the file OPENSSL_CONF names, else openssl.cnf in OpenSSL's
+ * folder, /usr/lib/ssl on Debian 12, and the files it includes), which the
+ * library does not control; later calls open nothing. BoringSSL has no
+ * configuration file and opens none. When libcrypto fails (no memory, or a
+ * configuration that offers no SHA-1), digest[0..19] is left as it was and
+ * the call cannot say so: a caller that must know calls twice, into buffers
+ * filled differently beforehand (0x00 and 0xff), and trusts the digest only
+ * when both hold the same bytes. (OpenSSL 3.0 does not survive memory
+ * running out in the set-up of the first call.)
  * Precondition: digest is NULL or points to at least 20 writable bytes.
  */
 VEKIMAGER_API void generateHash(int32_t number, uint8_t *digest);

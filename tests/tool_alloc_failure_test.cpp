@@ -29,6 +29,9 @@ struct SweepCase {
     // the whole run, may always come.
     std::vector<std::string> items;
     std::vector<std::string> other_messages;
+    // Files of a folder of the case's own, the run's working directory.
+    std::vector<std::pair<std::string, std::string>> files = {};
+    std::string cwd = {};
 };
 
 void PrintTo(const SweepCase &c, std::ostream *os) { *os << c.label; }
@@ -37,6 +40,7 @@ void PrintTo(const SweepCase &c, std::ostream *os) { *os << c.label; }
 ToolIo io_for(const SweepCase &c, bool with_shim, const std::string &setting) {
     ToolIo io;
     io.input = c.input;
+    io.cwd = c.cwd.empty() ? nullptr : c.cwd.c_str();
     // A fault that loops ends on a signal, not at a full disk.
     io.limits = {{RLIMIT_FSIZE, 1 << 20}, {RLIMIT_CPU, 10}};
     io.env = {std::string("LD_PRELOAD=") + VEKIMAGER_FAKE_TIME_PATH + (with_shim ? ":" VEKIMAGER_FAIL_ALLOC_PATH : ""),
@@ -89,6 +93,8 @@ class AllocationSweep : public ::testing::TestWithParam<SweepCase> {};
 TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
     SweepCase c = GetParam();
     ToolFiles::write("sweep.list", expand("bb3d  @/check.bin\n"));
+    if (!c.files.empty())
+        c.cwd = ToolFiles::write_folder(c.label, c.files);
     c.args = expand(c.args);
     const std::string count_path = ToolFiles::dir + "/" + c.label + ".count";
 
@@ -137,6 +143,19 @@ TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
     }
 }
 
+// A thousand files, whose library lines fill the stream that holds them
+// more than once: per file nothing is allocated, so that none fails.
+SweepCase many_files() {
+    SweepCase c{"crc_many_files", {"crc"}, "", {}, {}};
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = "f" + std::to_string(i);
+        c.files.emplace_back(name, name);
+        c.args.push_back(name);
+        c.items.push_back(name);
+    }
+    return c;
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Commands, AllocationSweep,
     ::testing::Values(
@@ -157,7 +176,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-: 1: Cannot allocate memory", "-: 2: Cannot allocate memory", "-: 3: Cannot allocate memory"}},
         SweepCase{"size", {"size", "postproc"}, "", {"\"postproc\""}, {}},
         SweepCase{"time", {"time"}, "", {"time"}, {}},
-        SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}),
+        SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}, many_files()),
     [](const ::testing::TestParamInfo<SweepCase> &info) { return std::string(info.param.label); });
 
 // A write error with the memory running out from any allocation on, or at

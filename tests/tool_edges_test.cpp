@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -610,6 +611,33 @@ TEST(ToolEdges, ReadsOfAByteOrInterruptedGiveTheSameCrc) {
     }
 }
 
+// Names at the system's bound on a path: one of PATH_MAX - 1 bytes, the
+// longest the system opens, is read as any other (in crc and in a list);
+// one of PATH_MAX bytes fails as the system fails it, and the rest go on.
+TEST(ToolEdges, NamesUpToPathMax) {
+    std::string longest = ToolFiles::dir + "/deep";
+    ASSERT_EQ(::mkdir(longest.c_str(), 0755), 0);
+    while (longest.size() + 1 + 250 < PATH_MAX - 1) {
+        longest += "/" + std::string(249, 'd');
+        ASSERT_EQ(::mkdir(longest.c_str(), 0755), 0);
+    }
+    longest += "/" + std::string(PATH_MAX - 1 - longest.size() - 1, 'f');
+    ASSERT_EQ(longest.size(), size_t{PATH_MAX - 1});
+    std::ofstream(longest, std::ios::binary) << "123456789";
+    const std::string too_long = longest + "x";
+    const ToolRun run = run_tool({"--brief", "crc", longest, too_long, longest});
+    EXPECT_EQ(run.out, "bb3d  " + longest + "\nbb3d  " + longest + "\n");
+    EXPECT_EQ(run.err, "vekimager-util: " + too_long + ": File name too long\n");
+    EXPECT_EQ(run.status, 1);
+
+    ToolFiles::write("longest.list", "bb3d  " + longest + "\n0000  " + too_long + "\n");
+    const ToolRun check = run_tool({"crc", "-c", ToolFiles::dir + "/longest.list"});
+    EXPECT_EQ(check.out, longest + ": OK\n" + too_long + ": FAILED open or read\n");
+    EXPECT_EQ(check.err, "vekimager-util: " + too_long + ": File name too long\n"
+                         "vekimager-util: WARNING: 1 listed file could not be read\n");
+    EXPECT_EQ(check.status, 1);
+}
+
 // The library's time line read back a byte per read (a preloaded read()
 // that brings no more, from any descriptor): the same lines.
 TEST(ToolEdges, TimeLineReadBackAByteAtATime) {
@@ -656,9 +684,11 @@ std::string sweep(const std::vector<std::string> &args) {
     const ToolRun unlimited = run_tool(args);
     if (unlimited.status != 0)
         return "fails with no limit: " + unlimited.err;
+    // glibc 2.36's loader refuses in either words, by where the limit falls.
     const auto loader_refused = [](const ToolRun &run) {
         return run.status == 127 && run.out.empty() &&
-               run.err.find(": error while loading shared libraries: ") != std::string::npos;
+               (run.err.find(": error while loading shared libraries: ") != std::string::npos ||
+                run.err.find("cannot allocate TLS data structures for initial thread") != std::string::npos);
     };
     // The lowest limit at which it succeeds, to a page.
     rlim_t low = 1024 * kKiB, high = 256 * 1024 * kKiB;

@@ -6,6 +6,9 @@
 #include <openssl/crypto.h>
 
 #include <fcntl.h>
+#include <openssl/opensslv.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -25,11 +28,20 @@ namespace {
 
 using namespace std::string_literals;
 
+bool openssl_is_boringssl() {
+#ifdef OPENSSL_IS_BORINGSSL
+    return true;
+#else
+    return false;
+#endif
+}
+
 const std::string kCheckLine = "\ncrc is 47933\n";
 const std::string kCppLines = "getsize is chromatix_cpp_type\ngetsize size 44344 \n";
 const std::string kDefaultLines = "getsize is chromatix_parms_type\ngetsize size 70460 \n";
 const std::string kHash0 = "5ea0023ba580604fc5319700c8fb3c16fb0e5bed";
 const std::string kHash1 = "deef1f3640ddc86a7522491b7c733fc090b2e12b";
+const std::string kHash2 = "11b22166d14442f032570228fef0eb2163650498";
 
 class ToolTest : public ::testing::TestWithParam<ToolCase> {};
 
@@ -128,8 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: \"a\\x7f\": not a decimal number\n"
                  "vekimager-util: \"a\x80\": not a decimal number\n",
                  1},
-        ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\n", 10),
-                 "", "vekimager-util: \"a\\x00\\x1f ~\\x7f\x80\\\\\\r\": name holds a NUL byte\n", 1},
+        ToolCase{"size_message_at_the_control_bounds", {"size", "-"}, std::string("a\0\x1f\x20\x7e\x7f\x80\\\r\\\n", 11),
+                 "", "vekimager-util: \"a\\x00\\x1f ~\\x7f\x80\\\\\\r\\\\\": name holds a NUL byte\n", 1},
         ToolCase{"unknown_subcommand_with_escape", {"\x1b[2J"}, "", "",
                  "vekimager-util: unknown subcommand \"\\x1b[2J\"\n" + kTry, 2}),
     case_name);
@@ -191,7 +203,24 @@ INSTANTIATE_TEST_SUITE_P(
                  "96136  chromatix_3a_parms_type  zsl\n", "vekimager-util: \"a\\x00b\": name holds a NUL byte\n", 1},
         ToolCase{"hash_lines", {"hash", "-"}, "0\n12abc\n1", kHash0 + "  0\n" + kHash1 + "  1\n",
                  "vekimager-util: \"12abc\": not a decimal number\n", 1},
-        ToolCase{"hash_dos_line", {"hash", "-"}, "1\r\n", "", "vekimager-util: \"1\\r\": not a decimal number\n", 1},
+        // A line's one carriage return before its line feed, or at the end
+        // of a last line without one, is dropped, as crc -c drops it; any
+        // other stays, and so does one in an argument, which is no line.
+        ToolCase{"hash_dos_line", {"hash", "-"}, "1\r\n", kHash1 + "  1\n", "", 0},
+        ToolCase{"hash_dos_lines", {"--brief", "hash", "-"}, "2\r\n1\r", kHash2 + "  2\n" + kHash1 + "  1\n", "", 0},
+        ToolCase{"hash_dos_line_drops_one_return", {"hash", "-"}, "2\r\r\n", "",
+                 "vekimager-util: \"2\\r\": not a decimal number\n", 1},
+        ToolCase{"hash_return_first_stays", {"hash", "-"}, "\r2\n", "",
+                 "vekimager-util: \"\\r2\": not a decimal number\n", 1},
+        ToolCase{"hash_return_in_an_argument_stays", {"hash", "2\r"}, "",
+                 "", "vekimager-util: \"2\\r\": not a decimal number\n", 1},
+        ToolCase{"size_dos_lines", {"--brief", "size", "-"}, "cpp\r\nzsl\r\r\nc\rpp\n\r\nlast\r",
+                 "44344  chromatix_cpp_type  cpp\n\\96136  chromatix_3a_parms_type  zsl\\r\n"
+                 "\\70460  chromatix_parms_type  c\\rpp\n70460  chromatix_parms_type  \n"
+                 "70460  chromatix_parms_type  last\n",
+                 "", 0},
+        ToolCase{"size_dos_line_named_in_a_message", {"size", "-"}, std::string("a\0\r\n", 4), "",
+                 "vekimager-util: \"a\\x00\": name holds a NUL byte\n", 1},
         ToolCase{"dash_after_double_dash_is_still_stdin", {"hash", "--", "-"}, "1\n", kHash1 + "  1\n", "", 0}),
     case_name);
 
@@ -562,6 +591,49 @@ TEST(ToolHash, FailedDigestFailsTheItemFromSetBytesAlone) {
     }
     if (!valgrind)
         GTEST_SKIP() << "not under valgrind: it is not installed, or the tool is sanitized or emulated";
+}
+
+// libcrypto's configuration, as the header says: with OpenSSL 3 the first
+// digest of a process opens the file OPENSSL_CONF names and later ones do
+// not (a run that digests nothing opens it not at all), and a configuration
+// that offers no SHA-1 (only the null provider) fails every digest, which
+// the tool tells by its two calls; BoringSSL opens no file, whatever it says.
+TEST(ToolHash, OnlyTheFirstDigestReadsOpenSslsConfiguration) {
+    ToolFiles::write("plain.cnf", "# nothing set\n");
+    ToolFiles::write("null.cnf", "openssl_conf = init\n[init]\nproviders = providers\n"
+                                 "[providers]\nnull = null\n[null]\nactivate = 1\n");
+    const auto opens = [](const std::string &config, const std::vector<std::string> &args, ToolRun &run) {
+        const std::string path = ToolFiles::dir + "/" + config;
+        const int watch = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        EXPECT_GE(::inotify_add_watch(watch, path.c_str(), IN_OPEN), 0);
+        ToolIo io;
+        io.env = {"OPENSSL_CONF=" + path};
+        run = run_tool(args, io);
+        int events = 0;
+        alignas(struct inotify_event) char buffer[4096];
+        for (ssize_t n; (n = ::read(watch, buffer, sizeof buffer)) > 0;)
+            events += static_cast<int>(n / sizeof(struct inotify_event));
+        ::close(watch);
+        return events;
+    };
+    const bool boringssl = openssl_is_boringssl();
+    ToolRun run;
+    EXPECT_EQ(opens("plain.cnf", {"hash", "0", "1", "0"}, run), boringssl ? 0 : 1);
+    EXPECT_EQ(run.out, kHash0 + "  0\n" + kHash1 + "  1\n" + kHash0 + "  0\n");
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(opens("plain.cnf", {"hash", "x"}, run), 0);
+    EXPECT_EQ(run.status, 1);
+
+    EXPECT_EQ(opens("null.cnf", {"--brief", "hash", "0", "1"}, run), boringssl ? 0 : 1);
+    if (boringssl) {
+        EXPECT_EQ(run.out, kHash0 + "  0\n" + kHash1 + "  1\n");
+        EXPECT_EQ(run.status, 0);
+    } else {
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vekimager-util: \"0\": the library could not compute the digest\n"
+                           "vekimager-util: \"1\": the library could not compute the digest\n");
+        EXPECT_EQ(run.status, 1);
+    }
 }
 
 TEST(ToolTime, BriefFailsOnTheLibrarysFailureLine) {

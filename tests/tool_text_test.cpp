@@ -75,6 +75,9 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(UnescapeName, RejectsWhatEscapingNeverWrites) {
     for (const char *bad : {"\\", "a\\", "\\t", "\\x41", "ok\\\\\\", "raw\nfeed", "raw\rreturn"})
         EXPECT_EQ(unescape_name(bad), std::nullopt) << bad;
+    // A backslash that ends the text, whatever byte comes after it in memory.
+    for (const char *after : {"a\\n", "a\\r", "a\\\\"})
+        EXPECT_EQ(unescape_name(std::string_view(after, 2)), std::nullopt) << after;
 }
 
 struct LineCase {
@@ -269,10 +272,17 @@ void PrintTo(const CrcLineCase &c, std::ostream *os) { print_text(c.line, os); }
 class CrcLineTest : public ::testing::TestWithParam<CrcLineCase> {};
 
 // Each as sha1sum writes its line with the same options, and what a line
-// feed ends reads back from a list as the same CRC and name.
+// feed ends reads back from a list as the same CRC and name. The buffer's
+// earlier line, longer or shorter, leaves nothing behind.
 TEST_P(CrcLineTest, WritesTheFormAndReadsBack) {
     const CrcLineCase &c = GetParam();
-    const std::string line = crc_line(c.crc, c.text, c.style, c.end);
+    for (const std::string &before : {""s, "x"s, std::string(64, '\\')}) {
+        std::string buffer = before;
+        EXPECT_EQ(crc_line(c.crc, c.text, c.style, c.end, buffer), c.line) << before.size();
+        EXPECT_EQ(buffer, c.line);
+    }
+    std::string buffer;
+    const std::string line(crc_line(c.crc, c.text, c.style, c.end, buffer));
     EXPECT_EQ(line, c.line);
     if (c.end == '\0')
         return;

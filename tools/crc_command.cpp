@@ -19,15 +19,16 @@ int run_crc(const Command &command) {
                            : command.has(kBinary) ? CrcStyle::binary
                                                   : CrcStyle::text;
     const char end = command.has(kZero) ? '\0' : '\n';
+    std::string line;  // every file's, so that its memory is had once
     return for_each_operand(command.operands, quoted_name, kDashIsStdin, [&](std::string_view file) {
-        const FileCrc result = file_crc(std::string(file));
+        const FileCrc result = file_crc(file);
         if (!result.ok()) {
             complain(quoted_name(file), result.why);
             return false;
         }
         if (library_line)
             put(result.library_lines);
-        put(crc_line(result.crc, file, style, end));
+        put(crc_line(result.crc, file, style, end, line));
         return true;
     });
 }

@@ -5,7 +5,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <string>
 #include <string_view>
 
 // The buffer every input is read through, in pieces of at most this.
@@ -26,6 +25,6 @@ struct FileCrc {
 // stands), of any length, in the memory of one buffer. Only the last
 // getCRC16 call returns the whole input's CRC: the lines of the calls before
 // it are dropped.
-FileCrc file_crc(const std::string &path);
+FileCrc file_crc(std::string_view path);
 
 #endif

@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 
+#include "line_end.h"
 #include "messages.h"
 #include "output.h"
 #include "program.h"
@@ -38,12 +39,12 @@ void complain_line(std::string_view where, unsigned long number, int error) {
 
 }  // namespace
 
-bool run_item(const std::function<std::string()> &named, const std::function<bool()> &each) {
+bool run_item(const std::function<std::string()> &item_name, const std::function<bool()> &each) {
     bool ok = false;
     try {
         ok = each();
     } catch (const std::bad_alloc &) {
-        complain(named(), reason(ENOMEM));
+        complain(item_name(), reason(ENOMEM));
     }
     end_item();
     return ok;
@@ -87,18 +88,19 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
     return error;
 }
 
-int for_each_operand(const std::vector<std::string> &operands, std::string (*named)(std::string_view),
+int for_each_operand(const std::vector<std::string> &operands, std::string (*name_in_message)(std::string_view),
                      bool dash_is_lines, const std::function<bool(std::string_view)> &each) {
+    static const std::vector<std::string> standard_input{"-"};
     bool failed = false;
-    for (const std::string &operand : operands.empty() ? std::vector<std::string>{"-"} : operands) {
-        const auto named_operand = [&] { return named(operand); };
+    for (const std::string &operand : operands.empty() ? standard_input : operands) {
+        const auto operand_name = [&] { return name_in_message(operand); };
         if (!dash_is_lines || operand != "-") {
-            failed |= !run_item(named_operand, [&] { return each(operand); });
+            failed |= !run_item(operand_name, [&] { return each(operand); });
             continue;
         }
-        failed |= !run_item(named_operand, [&] {
+        failed |= !run_item(operand_name, [&] {
             const int error = for_each_line(stdin, "-", failed, [&](std::string_view line, unsigned long) {
-                return run_item([&] { return named(line); }, [&] { return each(line); });
+                return each(line_text(line));
             });
             if (error != 0)
                 complain("-", reason(error));

@@ -10,15 +10,16 @@
 #include <vector>
 
 // Runs EACH on one item. Memory running out in it fails the item alone,
-// with "NAME: Cannot allocate memory", NAME made by NAMED. Then the item's
-// lines go out (throws WriteError). False when the item failed.
-bool run_item(const std::function<std::string()> &named, const std::function<bool()> &each);
+// with "NAME: Cannot allocate memory", NAME made by ITEM_NAME only then
+// (making it may take memory too). Then the item's lines go out (throws
+// WriteError). False when the item failed.
+bool run_item(const std::function<std::string()> &item_name, const std::function<bool()> &each);
 
-// Runs EACH on every operand (none stands for "-"), by run_item, its name
-// in messages made by NAMED; with DASH_IS_LINES, "-" stands for the lines of
-// standard input, each one item named as itself. Returns 0, or 1 if any item or the reading
-// of standard input failed.
-int for_each_operand(const std::vector<std::string> &operands, std::string (*named)(std::string_view),
+// Runs EACH on every operand ("-" when there are none), each one item of
+// run_item, named in messages by NAME_IN_MESSAGE. With DASH_IS_LINES, "-" is
+// instead each line of standard input, an item of for_each_line, its text as
+// line_end.h says. Returns 0, or 1 when any item or a read of stdin failed.
+int for_each_operand(const std::vector<std::string> &operands, std::string (*name_in_message)(std::string_view),
                      bool dash_is_lines, const std::function<bool(std::string_view)> &each);
 
 // Runs EACH on every line of IN (without its line feed) with its number

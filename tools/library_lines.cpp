@@ -6,6 +6,10 @@ namespace {
 
 char *text = nullptr;
 size_t size = 0;
+size_t taken = 0;  // what the last take reached
+// Rewinding costs more than a call's lines: the stream is rewound once
+// half of its first buffer (BUFSIZ) is used, so that no print grows it.
+constexpr size_t kRewindAt = BUFSIZ / 2;
 
 }  // namespace
 
@@ -18,10 +22,12 @@ bool capture_library_lines() {
 }
 
 std::string_view library_lines() {
-    // The stream's first buffer holds far more than any call prints, and the
-    // stream is rewound after each take: no write to it ever allocates.
     std::fflush(stdout);
-    const std::string_view lines(text, size);
-    std::rewind(stdout);
+    const std::string_view lines(text + taken, size - taken);
+    taken = size;
+    if (size >= kRewindAt) {
+        std::rewind(stdout);
+        taken = 0;
+    }
     return lines;
 }

@@ -10,7 +10,7 @@ namespace {
 std::FILE *out = nullptr;
 
 void check(bool written) {
-    if (!written || std::ferror(out))
+    if (!written || ::ferror_unlocked(out))
         throw WriteError{errno};
 }
 
@@ -31,10 +31,11 @@ void start_output() {
 
 std::FILE *output_stream() { return out; }
 
+// The tool has one thread: its writes take no lock.
 void put(std::string_view text) {
     if (__fpending(out) + text.size() > __fbufsize(out))
-        check(std::fflush(out) == 0);
-    check(std::fwrite(text.data(), 1, text.size(), out) == text.size());
+        check(::fflush_unlocked(out) == 0);
+    check(::fwrite_unlocked(text.data(), 1, text.size(), out) == text.size());
 }
 
-void end_item() { check(std::fflush(out) == 0); }
+void end_item() { check(::fflush_unlocked(out) == 0); }

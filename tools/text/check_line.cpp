@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "escape_name.h"
+#include "line_end.h"
 
 namespace {
 
@@ -10,12 +11,6 @@ constexpr size_t kDigits = 4;
 constexpr std::string_view kTag = "CRC16";
 
 bool is_blank(char c) { return c == ' ' || c == '\t'; }
-
-std::string_view without_line_end(std::string_view line) {
-    if (!line.empty() && line.back() == '\r')
-        line.remove_suffix(1);
-    return line;
-}
 
 void skip_blanks(std::string_view &text) {
     while (!text.empty() && is_blank(text.front()))
@@ -71,12 +66,12 @@ std::optional<CheckLine> tagged(std::string_view rest, bool escaped) {
 }  // namespace
 
 bool is_ignored_line(std::string_view line) {
-    line = without_line_end(line);
+    line = line_text(line);
     return line.empty() || line.front() == '#';
 }
 
 std::optional<CheckLine> parse_check_line(std::string_view line, UntaggedForm &form) {
-    line = without_line_end(line);
+    line = line_text(line);
     skip_blanks(line);
     const bool escaped = !line.empty() && line.front() == '\\';
     if (escaped)

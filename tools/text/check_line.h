@@ -33,7 +33,7 @@ struct CheckLine {
 enum class UntaggedForm { unknown, two_blanks, one_blank };
 
 // LINE is one line of a list without its line feed; one carriage return at
-// its end is dropped first (lists written on DOS). True for a line that is
+// its end is dropped first (line_end.h). True for a line that is
 // not checked at all: a comment ('#' first) or an empty line.
 bool is_ignored_line(std::string_view line);
 

@@ -1,18 +1,30 @@
 #include "crc_line.h"
 
-#include <cstdio>
+#include <algorithm>
 
 #include "escape_name.h"
 
-std::string crc_line(uint16_t crc, std::string_view name, CrcStyle style, char end) {
-    char hex[5];
-    std::snprintf(hex, sizeof hex, "%04x", crc);
+std::string_view crc_line(uint16_t crc, std::string_view name, CrcStyle style, char end, std::string &line) {
+    static const char kHex[] = "0123456789abcdef";
+    const char hex[] = {kHex[crc >> 12], kHex[(crc >> 8) & 15], kHex[(crc >> 4) & 15], kHex[crc & 15]};
     const bool escaped = end == '\n' && name_needs_escape(name);
-    const std::string written = escaped ? escape_name(name) : std::string(name);
-    std::string line = escaped ? "\\" : "";
+    // Room for the longest form, "\CRC16 (" NAME escaped ") = " HHHH END,
+    // then the line written in place: no appends, each checking the room.
+    line.resize(2 * name.size() + 17);
+    char *to = line.data();
+    if (escaped)
+        *to++ = '\\';
+    if (style == CrcStyle::tagged) {
+        to = std::copy_n("CRC16 (", 7, to);
+    } else {
+        to = std::copy_n(hex, 4, to);
+        *to++ = ' ';
+        *to++ = style == CrcStyle::binary ? '*' : ' ';
+    }
+    to = escaped ? escape_name_to(name, to) : std::copy(name.begin(), name.end(), to);
     if (style == CrcStyle::tagged)
-        line += "CRC16 (" + written + ") = " + hex;
-    else
-        line += hex + std::string(style == CrcStyle::binary ? " *" : "  ") + written;
-    return line + end;
+        to = std::copy_n(hex, 4, std::copy_n(") = ", 4, to));
+    *to++ = end;
+    line.resize(static_cast<size_t>(to - line.data()));
+    return line;
 }

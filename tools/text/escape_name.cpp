@@ -1,20 +1,38 @@
 #include "escape_name.h"
 
+namespace {
+
+bool is_escaped(char c) { return c == '\\' || c == '\n' || c == '\r'; }
+
+}  // namespace
+
 bool name_needs_escape(std::string_view name) {
-    return name.find_first_of("\\\n\r") != std::string_view::npos;
+    // A byte at a time: find_first_of searches the name once per byte sought.
+    for (const char c : name)
+        if (is_escaped(c))
+            return true;
+    return false;
+}
+
+char *escape_name_to(std::string_view name, char *to) {
+    for (const char c : name) {
+        if (is_escaped(c)) {
+            *to++ = '\\';
+            *to++ = c == '\n' ? 'n' : c == '\r' ? 'r' : '\\';
+        } else {
+            *to++ = c;
+        }
+    }
+    return to;
 }
 
 std::string escape_name(std::string_view name) {
-    std::string out;
-    out.reserve(name.size());
-    for (const char c : name) {
-        switch (c) {
-        case '\\': out += "\\\\"; break;
-        case '\n': out += "\\n"; break;
-        case '\r': out += "\\r"; break;
-        default: out += c;
-        }
-    }
+    // Its own size exactly: a long name costs its length once more, no more.
+    size_t size = name.size();
+    for (const char c : name)
+        size += is_escaped(c);
+    std::string out(size, '\0');
+    escape_name_to(name, out.data());
     return out;
 }
 
