@@ -566,8 +566,11 @@ TEST(ToolHash, FailedDigestFailsTheItemFromSetBytesAlone) {
     ways.back().io.env = {"OPENSSL_CONF=" + ToolFiles::dir + "/null-provider.cnf"};
 #endif
 #ifndef VEKIMAGER_TOOL_SANITIZED
+    // valgrind 3.19 gives up on some debug information (clang 14's DWARF 5):
+    // it must run the tool cleanly once before it can judge it.
     const bool valgrind = std::string(VEKIMAGER_TOOL_EMULATOR).empty() &&
-                          std::system("valgrind --version >/dev/null 2>&1") == 0;
+                          std::system("valgrind -q --error-exitcode=99 " VEKIMAGER_TOOL_PATH
+                                      " --version >/dev/null 2>&1") == 0;
 #else
     const bool valgrind = false;  // no valgrind beside a sanitizer's runtime
 #endif
@@ -590,7 +593,8 @@ TEST(ToolHash, FailedDigestFailsTheItemFromSetBytesAlone) {
         }
     }
     if (!valgrind)
-        GTEST_SKIP() << "not under valgrind: it is not installed, or the tool is sanitized or emulated";
+        GTEST_SKIP() << "not under valgrind: it is not installed, cannot read the tool, or the tool is sanitized or "
+                        "emulated";
 }
 
 // libcrypto's configuration, as the header says: with OpenSSL 3 the first
