@@ -4,7 +4,8 @@
  * Four independent functions with C linkage. None keeps state between
  * calls, takes a lock of its own or needs a set-up call; any of them may run
  * on several threads at once. getsize, getCRC16 and print_time allocate no
- * memory; generateHash's libcrypto may (see there). Console lines go to
+ * memory of their own (the C library allocates stdout's buffer at the
+ * stream's first write); generateHash's libcrypto may (see there). Console lines go to
  * standard output through the C library's stdio, one printf (or puts) per
  * line, never flushed: each line is written whole, but another thread's
  * output can fall between getsize's two lines, or print_time's two when

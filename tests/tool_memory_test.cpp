@@ -209,6 +209,18 @@ INSTANTIATE_TEST_SUITE_P(
         DescriptorCase{"list_and_file_in_5", 5, {"crc", "-c", "@/one.list"}, "", "@/check.bin: OK\n", "", 0}),
     [](const ::testing::TestParamInfo<DescriptorCase> &info) { return std::string(info.param.label); });
 
+// With 0 to 2 all open, a limit of 3 leaves the loader no descriptor for the
+// library, as the manual page says: no run starts, as none of sha1sum does.
+TEST(DescriptorLimit, NoneLeftForTheLoaderInThree) {
+    if (!limits_apply())
+        GTEST_SKIP() << "limits do not reach the tool in this build";
+    const ToolRun run = run_tool({"--brief", "size", "zsl"}, limited(RLIMIT_NOFILE, 3));
+    EXPECT_EQ(run.out, "");
+    EXPECT_NE(run.err.find(": error while loading shared libraries: libvekimager_utils.so: "), std::string::npos)
+        << run.err;
+    EXPECT_EQ(run.status, 127);
+}
+
 // A line too long for memory fails alone: it is skipped to its line feed
 // (100 MiB under a 64 MiB data limit) or, when the reader holds it but
 // nothing more fits (31 MB under 60000 KiB: no copy of it, nor a message

@@ -38,7 +38,7 @@ const std::vector<Syntax> &subcommand_syntaxes() {
                  .needing(kCheck)
                  .overriding(kStatus | kWarn),
              OptionRow{kStatus, "status", 0,
-                       "With --check: no result lines or warnings (only why a file could not be read); the exit "
+                       "With --check: no result lines or warnings, only why a file or a list failed; the exit "
                        "status tells"}
                  .needing(kCheck)
                  .overriding(kQuiet | kWarn),
