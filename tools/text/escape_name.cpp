@@ -1,5 +1,7 @@
 #include "escape_name.h"
 
+#include <algorithm>
+
 namespace {
 
 bool is_escaped(char c) { return c == '\\' || c == '\n' || c == '\r'; }
@@ -8,10 +10,7 @@ bool is_escaped(char c) { return c == '\\' || c == '\n' || c == '\r'; }
 
 bool name_needs_escape(std::string_view name) {
     // A byte at a time: find_first_of searches the name once per byte sought.
-    for (const char c : name)
-        if (is_escaped(c))
-            return true;
-    return false;
+    return std::any_of(name.begin(), name.end(), is_escaped);
 }
 
 char *escape_name_to(std::string_view name, char *to) {
@@ -28,10 +27,7 @@ char *escape_name_to(std::string_view name, char *to) {
 
 std::string escape_name(std::string_view name) {
     // Its own size exactly: a long name costs its length once more, no more.
-    size_t size = name.size();
-    for (const char c : name)
-        size += is_escaped(c);
-    std::string out(size, '\0');
+    std::string out(name.size() + static_cast<size_t>(std::count_if(name.begin(), name.end(), is_escaped)), '\0');
     escape_name_to(name, out.data());
     return out;
 }
