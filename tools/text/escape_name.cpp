@@ -25,9 +25,13 @@ char *escape_name_to(std::string_view name, char *to) {
     return to;
 }
 
+size_t escaped_size(std::string_view name) {
+    return name.size() + static_cast<size_t>(std::count_if(name.begin(), name.end(), is_escaped));
+}
+
 std::string escape_name(std::string_view name) {
     // Its own size exactly: a long name costs its length once more, no more.
-    std::string out(name.size() + static_cast<size_t>(std::count_if(name.begin(), name.end(), is_escaped)), '\0');
+    std::string out(escaped_size(name), '\0');
     escape_name_to(name, out.data());
     return out;
 }
@@ -64,12 +68,10 @@ std::string quoted(std::string_view name) {
     static const char kHex[] = "0123456789abcdef";
     for (const char c : escaped) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            const char code[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-            out.append(code, sizeof code);
-        } else {
+        if (byte < 0x20 || byte == 0x7f)
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+        else
             out += c;
-        }
     }
     out += '"';
     return out;
