@@ -31,9 +31,7 @@ std::optional<CheckLine> entry(uint16_t crc, std::string_view field, bool escape
     // No file can be named so; opening it would open the name's first part.
     if (field.find('\0') != std::string_view::npos)
         return std::nullopt;
-    if (!escaped)
-        return CheckLine{crc, std::string(field)};
-    std::optional<std::string> name = unescape_name(field);
+    std::optional<std::string> name = escaped ? unescape_name(field) : std::string(field);
     if (!name)
         return std::nullopt;
     return CheckLine{crc, std::move(*name)};
