@@ -6,6 +6,7 @@
 // same command. Reading the same words twice gives the same value: nothing
 // of getopt_long's state is left over from one reading to the next.
 #include <cstring>
+#include <list>
 #include <memory>
 #include <string>
 #include <vector>
@@ -58,8 +59,10 @@ private:
     std::vector<char *> pointers_;
 };
 
-CommandLine read(const std::vector<std::string> &words, bool posix) {
-    const Argv argv(words);
+// A command's operands are views into the argv it was read from: ARGVS keeps
+// each argv as long as the input's checks run.
+CommandLine read(const std::vector<std::string> &words, bool posix, std::list<Argv> &argvs) {
+    const Argv &argv = argvs.emplace_back(words);
     const CommandLine line = read_command_line(argv.argc(), argv.argv(), posix);
     for (size_t i = 0; i < words.size(); ++i)
         if (words[i] != argv.argv()[i])
@@ -139,15 +142,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         words.push_back(word);
     }
 
-    const CommandLine line = read(words, posix);
-    const CommandLine again = read(words, posix);
+    std::list<Argv> argvs;
+    const CommandLine line = read(words, posix, argvs);
+    const CommandLine again = read(words, posix, argvs);
     if (!(line == again))
         report_mismatch("the same words read twice", describe(line), describe(again));
 
     if (const Command *command = std::get_if<Command>(&line)) {
         const std::vector<std::string> written = command_words(*command);
         for (const bool mode : {false, true}) {
-            const CommandLine back = read(written, mode);
+            const CommandLine back = read(written, mode, argvs);
             if (!(back == line))
                 report_mismatch("a command written back and read again", joined(written), describe(back));
         }

@@ -13,7 +13,7 @@ namespace {
 struct Reading {
     unsigned options = 0;
     unsigned stop = 0;  // kHelp or kVersion, which ended the reading
-    std::vector<std::string> operands;
+    std::vector<std::string_view> operands;
     std::optional<std::string> error;
 };
 
@@ -48,9 +48,8 @@ std::string option_problem(const Syntax &syntax, std::string_view word, int bad)
             return "option " + quoted(word) + " is ambiguous (" + matches + ")";
         return "unknown option " + quoted(word);
     }
-    if (bad == '-')  // not "--", which ends the options
-        return "unknown option " + quoted(word);
-    return "unknown option " + quoted(std::string(1, '-') + static_cast<char>(bad));
+    // A '-' inside a word of short options ("-b-") is not "--": the word is named.
+    return "unknown option " + quoted(bad == '-' ? std::string(word) : std::string{'-', static_cast<char>(bad)});
 }
 
 // Reads the options of SYNTAX in ARGV[1] to ARGV[ARGC - 1], with ORDER '-'
@@ -154,6 +153,7 @@ CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct
     // The subcommand's name stands where getopt_long expects the program's.
     Reading read;
     read.options = tool.options;
+    read.operands.reserve(static_cast<size_t>(argc - subcommand_at));
     const int rest = subcommand_at + read_options(syntaxes[found], argc - subcommand_at, argv + subcommand_at,
                                                   posixly_correct ? '+' : '-', read);
     if (read.error)
@@ -163,5 +163,5 @@ CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct
     read.operands.insert(read.operands.end(), argv + rest, argv + argc);
     if (const std::optional<std::string> problem = combination_problem(syntaxes[found], read))
         return UsageError{subcommand, *problem};
-    return Command{subcommand, read.options, read.operands};
+    return Command{subcommand, read.options, std::move(read.operands)};
 }

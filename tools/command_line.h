@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -13,7 +14,7 @@
 struct Command {
     Subcommand subcommand = Subcommand::size;
     unsigned options = 0;  // Option bits
-    std::vector<std::string> operands;
+    std::vector<std::string_view> operands;  // into argv, which outlives the run
 
     bool has(Option option) const { return (options & option) != 0; }
 };

@@ -37,12 +37,7 @@ bool shrank(int fd, uint64_t bytes_read, off_t end) {
     return position >= 0 && position < end && ::fstat(fd, &st) == 0 && st.st_size < end;
 }
 
-FileCrc failure(int error) {
-    FileCrc result;
-    result.why = reason(error);
-    result.error = error;
-    return result;
-}
+FileCrc failure(int error) { return {0, {}, reason(error), error}; }
 
 FileCrc crc_of(int fd) {
     uint16_t crc = 0;
@@ -74,15 +69,10 @@ FileCrc crc_of(int fd) {
         std::memcpy(buffer, buffer + held - 2, 2);
         held = 2;
     }
-    if (shrank(fd, bytes_read, end)) {
-        FileCrc result;
-        result.why = "the file shrank while it was read";
-        return result;
-    }
-    FileCrc result;
-    result.crc = chain(buffer, held, crc);
-    result.library_lines = library_lines();
-    return result;
+    if (shrank(fd, bytes_read, end))
+        return {0, {}, "the file shrank while it was read"};
+    // A braced list runs in order: the lines taken are the last call's.
+    return {chain(buffer, held, crc), library_lines()};
 }
 
 }  // namespace

@@ -22,8 +22,7 @@ int run_hash(const Command &command) {
         // generateHash cannot say that libcrypto failed (out of memory,
         // say): the digest is trusted only when two calls, into buffers that
         // start out different, give the same bytes.
-        uint8_t digest[20], again[20];
-        std::memset(digest, 0x00, sizeof digest);
+        uint8_t digest[20] = {}, again[20];
         std::memset(again, 0xff, sizeof again);
         generateHash(*parsed.value, digest);
         generateHash(*parsed.value, again);

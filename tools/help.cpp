@@ -16,21 +16,17 @@ constexpr size_t kWidth = 80;
 // TEXT, then the words of HELP each after a blank, broken before a word that
 // would pass the width onto a line of INDENT blanks; with a line feed.
 std::string wrapped(std::string text, std::string_view help, size_t indent) {
-    size_t column = text.size();
     for (size_t at = 0; at < help.size();) {
         const size_t end = std::min(help.find(' ', at), help.size());
         const std::string_view word = help.substr(at, end - at);
         at = end + 1;
+        const size_t column = text.size() - (text.rfind('\n') + 1);  // npos + 1 is 0
         const size_t blank = text.back() == ' ' ? 0 : 1;
-        if (column > indent && column + blank + word.size() > kWidth) {
+        if (column > indent && column + blank + word.size() > kWidth)
             text += "\n" + std::string(indent, ' ');
-            column = indent;
-        } else {
+        else
             text += std::string(blank, ' ');
-            column += blank;
-        }
         text += word;
-        column += word.size();
     }
     return text + "\n";
 }
@@ -46,25 +42,18 @@ std::string rows(const std::vector<std::pair<std::string, std::string>> &rows) {
     return text;
 }
 
-// The usage lines of a subcommand, or with null the tool's: every
-// subcommand's, then its own.
-std::string usage_text(const Syntax *syntax) {
-    std::string text;
-    if (syntax != nullptr) {
-        text = syntax->usage;
-    } else {
-        for (const Syntax &sub : subcommand_syntaxes())
-            text += sub.usage;
-        text += tool_syntax().usage;
-    }
-    return text.replace(0, 7, "usage: ");
-}
-
 }  // namespace
 
 std::string help_text(std::optional<Subcommand> subcommand) {
     const Syntax &syntax = subcommand ? syntax_of(*subcommand) : tool_syntax();
-    std::string text = std::string(syntax.description) + "\n" + usage_text(subcommand ? &syntax : nullptr);
+    // The tool's usage lines are every subcommand's, then its own.
+    std::string usage = subcommand ? syntax.usage : "";
+    if (!subcommand) {
+        for (const Syntax &sub : subcommand_syntaxes())
+            usage += sub.usage;
+        usage += syntax.usage;
+    }
+    std::string text = std::string(syntax.description) + "\n" + usage.replace(0, 7, "usage: ");
     if (syntax.operand != nullptr)
         text += "\nArguments:\n" + rows({{std::string(syntax.operand) + "...", syntax.operand_help}});
     std::vector<std::pair<std::string, std::string>> options;

@@ -88,24 +88,22 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
     return error;
 }
 
-int for_each_operand(const std::vector<std::string> &operands, std::string (*name_in_message)(std::string_view),
+int for_each_operand(const std::vector<std::string_view> &operands, std::string (*name_in_message)(std::string_view),
                      bool dash_is_lines, const std::function<bool(std::string_view)> &each) {
-    static const std::vector<std::string> standard_input{"-"};
+    static const std::vector<std::string_view> standard_input{"-"};
     bool failed = false;
-    for (const std::string &operand : operands.empty() ? standard_input : operands) {
-        const auto operand_name = [&] { return name_in_message(operand); };
+    for (const std::string_view operand : operands.empty() ? standard_input : operands) {
         if (!dash_is_lines || operand != "-") {
-            failed |= !run_item(operand_name, [&] { return each(operand); });
+            failed |= !run_item([&] { return name_in_message(operand); }, [&] { return each(operand); });
             continue;
         }
-        failed |= !run_item(operand_name, [&] {
-            const int error = for_each_line(stdin, "-", failed, [&](std::string_view line, unsigned long) {
-                return each(line_text(line));
-            });
-            if (error != 0)
-                complain("-", reason(error));
-            return error == 0;
+        const int error = for_each_line(stdin, "-", failed, [&](std::string_view line, unsigned long) {
+            return each(line_text(line));
         });
+        if (error != 0) {
+            complain("-", reason(error));
+            failed = true;
+        }
     }
     return failed ? kExitItemFailed : 0;
 }

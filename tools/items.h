@@ -19,7 +19,7 @@ bool run_item(const std::function<std::string()> &item_name, const std::function
 // run_item, named in messages by NAME_IN_MESSAGE. With DASH_IS_LINES, "-" is
 // instead each line of standard input, an item of for_each_line, its text as
 // line_end.h says. Returns 0, or 1 when any item or a read of stdin failed.
-int for_each_operand(const std::vector<std::string> &operands, std::string (*name_in_message)(std::string_view),
+int for_each_operand(const std::vector<std::string_view> &operands, std::string (*name_in_message)(std::string_view),
                      bool dash_is_lines, const std::function<bool(std::string_view)> &each);
 
 // Runs EACH on every line of IN (without its line feed) with its number

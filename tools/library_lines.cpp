@@ -22,7 +22,7 @@ bool capture_library_lines() {
 }
 
 std::string_view library_lines() {
-    std::fflush(stdout);
+    ::fflush_unlocked(stdout);  // one thread: no lock to take
     const std::string_view lines(text + taken, size - taken);
     taken = size;
     if (size >= kRewindAt) {

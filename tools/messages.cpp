@@ -16,8 +16,7 @@ namespace {
 // message may read its reason after making its name.
 void use_locale() {
     const int error = errno;
-    static const bool set = (std::setlocale(LC_CTYPE, ""), std::setlocale(LC_MESSAGES, ""), true);
-    (void)set;
+    [[maybe_unused]] static const bool set = (std::setlocale(LC_CTYPE, ""), std::setlocale(LC_MESSAGES, ""), true);
     errno = error;
 }
 

@@ -26,16 +26,12 @@ constexpr std::string_view kMiddle = " tv.tv_usec ";
 bool parse_time_line(std::string_view line, int64_t &sec, int64_t &usec) {
     if (line.substr(0, kPrefix.size()) != kPrefix || line.back() != '\n')
         return false;
-    line.remove_prefix(kPrefix.size());
-    line.remove_suffix(1);
-    const size_t middle = line.find(kMiddle);
-    if (middle == std::string_view::npos)
+    const char *end = line.data() + line.size() - 1;
+    const auto s = std::from_chars(line.data() + kPrefix.size(), end, sec);
+    if (s.ec != std::errc() || std::string_view(s.ptr, static_cast<size_t>(end - s.ptr)).rfind(kMiddle, 0) != 0)
         return false;
-    const std::string_view s = line.substr(0, middle), u = line.substr(middle + kMiddle.size());
-    const auto rs = std::from_chars(s.data(), s.data() + s.size(), sec);
-    const auto ru = std::from_chars(u.data(), u.data() + u.size(), usec);
-    return rs.ec == std::errc() && rs.ptr == s.data() + s.size() && ru.ec == std::errc() &&
-           ru.ptr == u.data() + u.size() && usec >= 0 && usec <= 999999;
+    const auto u = std::from_chars(s.ptr + kMiddle.size(), end, usec);
+    return u.ec == std::errc() && u.ptr == end && usec >= 0 && usec <= 999999;
 }
 
 bool show_time(bool brief) {

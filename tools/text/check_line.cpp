@@ -17,18 +17,13 @@ void skip_blanks(std::string_view &text) {
         text.remove_prefix(1);
 }
 
-// Exactly four hexadecimal digits at TEXT's start; from_chars alone would
-// take fewer, or a sign.
+// Exactly four hexadecimal digits at TEXT's start: from_chars takes no sign
+// into an unsigned type, and must have used all four.
 std::optional<uint16_t> crc_digits(std::string_view text) {
-    if (text.size() < kDigits)
-        return std::nullopt;
-    for (size_t i = 0; i < kDigits; ++i) {
-        const char c = text[i];
-        if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
-            return std::nullopt;
-    }
     uint16_t crc = 0;
-    std::from_chars(text.data(), text.data() + kDigits, crc, 16);
+    if (text.size() < kDigits ||
+        std::from_chars(text.data(), text.data() + kDigits, crc, 16).ptr != text.data() + kDigits)
+        return std::nullopt;
     return crc;
 }
 
@@ -36,9 +31,7 @@ std::optional<CheckLine> entry(uint16_t crc, std::string_view field, bool escape
     // No file can be named so; opening it would open the name's first part.
     if (field.find('\0') != std::string_view::npos)
         return std::nullopt;
-    if (!escaped)
-        return CheckLine{crc, std::string(field)};
-    std::optional<std::string> name = unescape_name(field);
+    std::optional<std::string> name = escaped ? unescape_name(field) : std::string(field);
     if (!name)
         return std::nullopt;
     return CheckLine{crc, std::move(*name)};

@@ -7,10 +7,12 @@
 std::string_view crc_line(uint16_t crc, std::string_view name, CrcStyle style, char end, std::string &line) {
     static const char kHex[] = "0123456789abcdef";
     const char hex[] = {kHex[crc >> 12], kHex[(crc >> 8) & 15], kHex[(crc >> 4) & 15], kHex[crc & 15]};
-    const bool escaped = end == '\n' && name_needs_escape(name);
-    // Room for the longest form, "\CRC16 (" NAME escaped ") = " HHHH END,
-    // then the line written in place: no appends, each checking the room.
-    line.resize(2 * name.size() + 17);
+    const size_t name_size = end == '\n' ? escaped_size(name) : name.size();
+    const bool escaped = name_size != name.size();
+    // The line's own size ("\CRC16 (" NAME ") = " HHHH END at the most), then
+    // the line written in place: no appends, each checking the room, and a
+    // line as long as the last fills no bytes.
+    line.resize(escaped + (style == CrcStyle::tagged ? 15 : 6) + name_size + 1);
     char *to = line.data();
     if (escaped)
         *to++ = '\\';
@@ -24,7 +26,6 @@ std::string_view crc_line(uint16_t crc, std::string_view name, CrcStyle style, c
     to = escaped ? escape_name_to(name, to) : std::copy(name.begin(), name.end(), to);
     if (style == CrcStyle::tagged)
         to = std::copy_n(hex, 4, std::copy_n(") = ", 4, to));
-    *to++ = end;
-    line.resize(static_cast<size_t>(to - line.data()));
+    *to = end;
     return line;
 }

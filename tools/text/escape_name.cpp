@@ -1,5 +1,7 @@
 #include "escape_name.h"
 
+#include <algorithm>
+
 namespace {
 
 bool is_escaped(char c) { return c == '\\' || c == '\n' || c == '\r'; }
@@ -8,10 +10,7 @@ bool is_escaped(char c) { return c == '\\' || c == '\n' || c == '\r'; }
 
 bool name_needs_escape(std::string_view name) {
     // A byte at a time: find_first_of searches the name once per byte sought.
-    for (const char c : name)
-        if (is_escaped(c))
-            return true;
-    return false;
+    return std::any_of(name.begin(), name.end(), is_escaped);
 }
 
 char *escape_name_to(std::string_view name, char *to) {
@@ -26,12 +25,13 @@ char *escape_name_to(std::string_view name, char *to) {
     return to;
 }
 
+size_t escaped_size(std::string_view name) {
+    return name.size() + static_cast<size_t>(std::count_if(name.begin(), name.end(), is_escaped));
+}
+
 std::string escape_name(std::string_view name) {
     // Its own size exactly: a long name costs its length once more, no more.
-    size_t size = name.size();
-    for (const char c : name)
-        size += is_escaped(c);
-    std::string out(size, '\0');
+    std::string out(escaped_size(name), '\0');
     escape_name_to(name, out.data());
     return out;
 }
@@ -68,12 +68,10 @@ std::string quoted(std::string_view name) {
     static const char kHex[] = "0123456789abcdef";
     for (const char c : escaped) {
         const auto byte = static_cast<unsigned char>(c);
-        if (byte < 0x20 || byte == 0x7f) {
-            const char code[] = {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
-            out.append(code, sizeof code);
-        } else {
+        if (byte < 0x20 || byte == 0x7f)
+            out += {'\\', 'x', kHex[byte >> 4], kHex[byte & 15]};
+        else
             out += c;
-        }
     }
     out += '"';
     return out;

@@ -14,9 +14,10 @@ bool name_needs_escape(std::string_view name);
 // NAME with each backslash written as "\\", each line feed as "\n" and each
 // carriage return as "\r"; every other byte as it is.
 std::string escape_name(std::string_view name);
-// The same, written at TO, which has room for twice NAME's size; returns
-// where it ends.
+// The same, written at TO, which has room for escaped_size(NAME) bytes;
+// returns where it ends.
 char *escape_name_to(std::string_view name, char *to);
+size_t escaped_size(std::string_view name);
 
 // The inverse of escape_name. Nothing when ESCAPED holds a backslash that is
 // not followed by a backslash, 'n' or 'r' (a lone backslash at the end too),

@@ -3,88 +3,58 @@
 #include <cctype>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <cwchar>
 #include <cwctype>
 
 namespace {
 
-// One character of the name in the current locale, or a single byte that
-// starts none (invalid, incomplete at the end, or a NUL).
+// One character of the name in the current locale at AT, or a single byte
+// that starts none (invalid, incomplete at the end, or a NUL). The name is
+// read twice so (to decide, then to write) rather than kept: the memory a
+// name takes is that of its quoted form alone, whatever its length.
 struct Piece {
     size_t size;
     bool prints;
 };
 
-// The pieces of a name one after the other, read twice (to decide, then to
-// write) rather than kept: the memory a name takes is that of its quoted
-// form alone, whatever its length.
-class Pieces {
-public:
-    explicit Pieces(std::string_view name) : name_(name) {}
-    bool done() const { return at_ == name_.size(); }
-    size_t offset() const { return at_; }
-    Piece next() {
-        const auto byte = static_cast<unsigned char>(name_[at_]);
-        Piece piece{1, false};
-        if (single_byte_) {
-            piece.prints = std::isprint(byte) != 0;
-        } else {
-            wchar_t wide = 0;
-            const size_t n = std::mbrtowc(&wide, name_.data() + at_, name_.size() - at_, &state_);
-            if (n == 0 || n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) {
-                state_ = std::mbstate_t{};  // undefined after an error: start afresh at the next byte
-            } else {
-                piece = {n, std::iswprint(static_cast<wint_t>(wide)) != 0};
-            }
-        }
-        at_ += piece.size;
-        return piece;
+Piece piece_at(std::string_view name, size_t at, std::mbstate_t &state) {
+    if (MB_CUR_MAX == 1)
+        return {1, std::isprint(static_cast<unsigned char>(name[at])) != 0};
+    wchar_t wide = 0;
+    const size_t n = std::mbrtowc(&wide, name.data() + at, name.size() - at, &state);
+    if (n == 0 || n == static_cast<size_t>(-1) || n == static_cast<size_t>(-2)) {
+        state = std::mbstate_t{};  // undefined after an error: start afresh at the next byte
+        return {1, false};
     }
-
-private:
-    std::string_view name_;
-    const bool single_byte_ = MB_CUR_MAX == 1;
-    std::mbstate_t state_{};
-    size_t at_ = 0;
-};
+    return {n, std::iswprint(static_cast<wint_t>(wide)) != 0};
+}
 
 // Printing ASCII that a shell reads specially, and ':', which would blur the
-// "NAME: reason" form of a message.
+// "NAME: reason" form of a message. C is never the NUL that strchr finds.
 bool needs_quotes(char c, size_t offset, size_t name_size) {
-    switch (c) {
-    case ' ': case '!': case '"': case '$': case '&': case '\'': case '(': case ')':
-    case '*': case ':': case ';': case '<': case '=': case '>': case '?': case '[':
-    case '\\': case '^': case '`': case '|':
-        return true;
-    case '#': case '~': return offset == 0;
-    case '{': case '}': return name_size == 1;
-    default: return false;
-    }
+    if (c == '#' || c == '~')
+        return offset == 0;
+    if (c == '{' || c == '}')
+        return name_size == 1;
+    return std::strchr(" !\"$&'()*:;<=>?[\\^`|", c) != nullptr;
 }
 
 // Printing ASCII that sha1sum writes between double quotes.
 bool fits_double_quotes(char c, size_t offset) {
-    if (std::isalnum(static_cast<unsigned char>(c)))
-        return true;
-    switch (c) {
-    case ' ': case '%': case '\'': case '+': case ',': case '-': case '.': case '/':
-    case ':': case '@': case ']': case '_':
-        return true;
-    case '#': case '~': return offset == 0;
-    default: return false;
-    }
+    if (c == '#' || c == '~')
+        return offset == 0;
+    return std::isalnum(static_cast<unsigned char>(c)) || std::strchr(" %'+,-./:@]_", c) != nullptr;
 }
 
 void append_escape(std::string &out, unsigned char byte) {
     static const char kLetters[] = "abtnvfr";  // \a (7) to \r (13)
     out += '\\';
-    if (byte >= '\a' && byte <= '\r') {
+    if (byte >= '\a' && byte <= '\r')
         out += kLetters[byte - '\a'];
-    } else {
-        out += static_cast<char>('0' + (byte >> 6));
-        out += static_cast<char>('0' + ((byte >> 3) & 7));
-        out += static_cast<char>('0' + (byte & 7));
-    }
+    else
+        out += {static_cast<char>('0' + (byte >> 6)), static_cast<char>('0' + ((byte >> 3) & 7)),
+                static_cast<char>('0' + (byte & 7))};
 }
 
 }  // namespace
@@ -96,9 +66,9 @@ std::string quote_name(std::string_view name) {
         ~KeepErrno() { errno = saved; }
     } keep_errno;
     bool quote = name.empty(), single_quote = false, double_quotes = true, last_prints = true;
-    for (Pieces pieces(name); !pieces.done();) {
-        const size_t offset = pieces.offset();
-        const Piece p = pieces.next();
+    std::mbstate_t state{};
+    for (size_t offset = 0; offset < name.size();) {
+        const Piece p = piece_at(name, offset, state);
         last_prints = p.prints;
         if (!p.prints) {
             quote = true;
@@ -112,6 +82,7 @@ std::string quote_name(std::string_view name) {
             double_quotes = double_quotes && fits_double_quotes(c, offset);
             single_quote = single_quote || c == '\'';
         }
+        offset += p.size;
     }
     if (!quote)
         return std::string(name);
@@ -124,9 +95,9 @@ std::string quote_name(std::string_view name) {
     // sha1sum's slip (see the header): it begins where its first look at the
     // name ended, inside a $'...' run when the last character did not print.
     bool in_escapes = single_quote && !last_prints;
-    for (Pieces pieces(name); !pieces.done();) {
-        const size_t offset = pieces.offset();
-        const Piece p = pieces.next();
+    state = std::mbstate_t{};
+    for (size_t offset = 0; offset < name.size();) {
+        const Piece p = piece_at(name, offset, state);
         if (!p.prints) {
             if (!in_escapes)
                 out += "'$'";
@@ -142,6 +113,7 @@ std::string quote_name(std::string_view name) {
             in_escapes = false;
             out.append(name, offset, p.size);
         }
+        offset += p.size;
     }
     out += '\'';
     return out;
