@@ -141,7 +141,8 @@ TEST(ToolStream, CheckModeOverFilesOfManyPieces) {
 }
 
 // Waits until the tool (process PID) has PATH open and has read past its
-// first byte; false after a minute.
+// first buffer, and so has taken the file's size (a change made before that
+// is only a file of another size); false after a minute.
 bool wait_until_reading(pid_t pid, const std::string &path) {
     const std::string proc = "/proc/" + std::to_string(pid);
     for (int i = 0; i < 120000; ++i) {
@@ -157,7 +158,7 @@ bool wait_until_reading(pid_t pid, const std::string &path) {
             std::ifstream info(proc + "/fdinfo/" + fd);
             std::string key;
             long long pos = 0;
-            if (!fd.empty() && info >> key >> pos && pos > 0)
+            if (!fd.empty() && info >> key >> pos && pos > static_cast<long long>(kRead))
                 return true;
         }
         ::usleep(500);
