@@ -29,7 +29,8 @@ const std::vector<std::pair<std::string, std::string>> kFiles = {
     {"cr\r", "carriage return"},    {"all\\three\r\n", "all three"},
     {"caf\xc3\xa9", "utf-8"},       {"bad\xff", "invalid utf-8"},
     {"tab\there", "tab"},           {"(x) = y", "tag inside"},
-    {" lead", "leading blank"},     {"*star", "star first"}};
+    {" lead", "leading blank"},     {"*star", "star first"},
+    {"\\\n", "escapes alone"}};  // the longest line for its name's length
 const std::string kStdin = "standard input's bytes";
 // Named too, and not there: each gives a message.
 const std::vector<std::string> kMissing = {"no such", "gone'\n", "caf\xc3\xa9 gone", "\xff"};

@@ -179,6 +179,33 @@ INSTANTIATE_TEST_SUITE_P(
         SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}, many_files()),
     [](const ::testing::TestParamInfo<SweepCase> &info) { return std::string(info.param.label); });
 
+// With standard error on standard output's file (2>&1), a run of one item
+// shows what its stdout got, then its messages, whichever allocation fails:
+// memory that runs out again while the item's own message quotes its long
+// name leaves the run's last message, which must let the library's line
+// out first too.
+TEST(AllocationSweepMerged, MessagesComeAfterTheOutputBeforeThem) {
+    const SweepCase c{"crc_merged", expand(std::vector<std::string>{"crc", "@/check.bin"}), "", {}, {}};
+    const std::string count_path = ToolFiles::dir + "/merged.count";
+    run_tool(c.args, io_for(c, true, "VEKIMAGER_ALLOC_COUNT=" + count_path));
+    unsigned long count = 0;
+    std::ifstream(count_path) >> count;
+    ASSERT_GT(count, 0u) << "the shim counted no allocation";
+    for (const bool once : {false, true}) {
+        for (unsigned long n = 1; n <= count + 1; ++n) {
+            ToolIo io = io_for(c, true, "VEKIMAGER_FAIL_ALLOC_FROM=" + std::to_string(n));
+            if (once)
+                io.env.push_back("VEKIMAGER_FAIL_ALLOC_ONCE=1");
+            const ToolRun apart = run_tool(c.args, io);
+            io.merge_stderr = true;
+            const ToolRun merged = run_tool(c.args, io);
+            EXPECT_EQ(merged.out, apart.out + apart.err)
+                << "allocation " << n << " of " << count << (once ? " alone" : " on") << " failing";
+            EXPECT_EQ(merged.status, apart.status);
+        }
+    }
+}
+
 // A write error with the memory running out from any allocation on, or at
 // any one alone, the message's own among them: status 1 with the write
 // error or the memory named, never a signal.

@@ -611,6 +611,52 @@ TEST(ToolEdges, ReadsOfAByteOrInterruptedGiveTheSameCrc) {
     }
 }
 
+// The calls of getCRC16 per input, their lengths logged by a preloaded
+// getCRC16 that passes each on to the library: as docs/how-crc-reads.md
+// has it, an input that fits the 128 KiB buffer takes one call, however
+// its reads come (a byte each, from a preloaded read()); one that fills it
+// takes one for all but the two bytes held back and one for those.
+TEST(ToolEdges, InputThatFitsTheBufferTakesOneCall) {
+    struct Case {
+        const char *label;
+        size_t size;
+        bool byte_reads;
+        std::string calls;
+    };
+    const std::string log = ToolFiles::dir + "/crc_calls.log";
+    for (const Case &c : {Case{"empty", 0, false, "0\n"}, Case{"short", 3, false, "3\n"},
+                          Case{"short_a_byte_a_read", 5, true, "5\n"},
+                          Case{"one_byte_short_of_the_buffer", 131071, false, "131071\n"},
+                          Case{"the_buffer", 131072, false, "131070\n2\n"}}) {
+        SCOPED_TRACE(c.label);
+        const std::string bytes = pattern(c.size, 14);
+        ToolFiles::write("crc_calls.bin", bytes);
+        std::remove(log.c_str());
+        ToolIo io =
+            preloaded(std::string(VEKIMAGER_CRC_CALLS_PATH) + (c.byte_reads ? ":" VEKIMAGER_BYTE_READ_PATH : ""));
+        io.env.push_back("VEKIMAGER_CRC_CALLS=" + log);
+        const ToolRun run = run_tool({"--brief", "crc", ToolFiles::dir + "/crc_calls.bin"}, io);
+        EXPECT_EQ(run.out, lines_of(bytes, ToolFiles::dir + "/crc_calls.bin", true));
+        EXPECT_EQ(run.status, 0);
+        std::ifstream in(log);
+        EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), c.calls);
+    }
+}
+
+// Standard input closed where /dev/null cannot be opened (a preloaded
+// open() fails it, as a chroot without it does): descriptor 0 stays free, a
+// file the tool opens takes it, and is read like any other.
+TEST(ToolEdges, FileOpenedAsDescriptorZero) {
+    ToolFiles::write("as_zero.bin", "123456789");
+    ToolIo io = preloaded(VEKIMAGER_NO_DEV_NULL_PATH);
+    io.close_stdin = true;
+    const std::string file = ToolFiles::dir + "/as_zero.bin";
+    const ToolRun run = run_tool({"--brief", "crc", file}, io);
+    EXPECT_EQ(run.out, "bb3d  " + file + "\n");
+    EXPECT_EQ(run.err, "");
+    EXPECT_EQ(run.status, 0);
+}
+
 // Names at the system's bound on a path: one of PATH_MAX - 1 bytes, the
 // longest the system opens, is read as any other (in crc and in a list);
 // one of PATH_MAX bytes fails as the system fails it, and the rest go on.

@@ -791,6 +791,20 @@ INSTANTIATE_TEST_SUITE_P(
         LibraryLineCase{"more_than_a_pipe_holds", kTimeLine, "", "<line>", "2000"}),
     [](const ::testing::TestParamInfo<LibraryLineCase> &info) { return info.param.label; });
 
+// errno left set before the call (standard input closed: the tool's check
+// of descriptor 0 fails with EBADF) is still not the call's reason.
+TEST(LibraryLineStaleErrno, NotTheReasonOfAFailedCall) {
+    ToolIo io = preloaded(VEKIMAGER_FAKE_PRINT_TIME_PATH);
+    io.env.push_back("VEKIMAGER_FAKE_TIME_LINE=" + kTimeLine);
+    io.env.push_back("VEKIMAGER_FAKE_TIME_RESULT=-1");
+    io.env.push_back("VEKIMAGER_FAKE_TIME_ERRNO=keep");
+    io.close_stdin = true;
+    const ToolRun run = run_tool({"time", "--brief"}, io);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "vekimager-util: time: Input/output error\n");
+    EXPECT_EQ(run.status, 1);
+}
+
 // The library's line is read back from memory: time needs no writable /tmp.
 TEST(ToolTime, WorksWithAReadOnlyTmp) {
 #ifdef VEKIMAGER_TOOL_COVERAGE
