@@ -28,7 +28,8 @@ bool parse_time_line(std::string_view line, int64_t &sec, int64_t &usec) {
         return false;
     const char *end = line.data() + line.size() - 1;
     const auto s = std::from_chars(line.data() + kPrefix.size(), end, sec);
-    if (s.ec != std::errc() || std::string_view(s.ptr, static_cast<size_t>(end - s.ptr)).rfind(kMiddle, 0) != 0)
+    const std::string_view rest(s.ptr, static_cast<size_t>(end - s.ptr));
+    if (s.ec != std::errc() || rest.substr(0, kMiddle.size()) != kMiddle)
         return false;
     const auto u = std::from_chars(s.ptr + kMiddle.size(), end, usec);
     return u.ec == std::errc() && u.ptr == end && usec >= 0 && usec <= 999999;
