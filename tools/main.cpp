@@ -18,15 +18,17 @@
 
 namespace {
 
-// No default: a subcommand without its code is a -Wswitch warning.
+// No default: a subcommand without its code is a -Wswitch warning (and
+// fails its run), and no line after the switch is there for the compiler.
 int run(const Command &command) {
+    int status = kExitItemFailed;
     switch (command.subcommand) {
-    case Subcommand::size: return run_size(command);
-    case Subcommand::crc: return run_crc(command);
-    case Subcommand::time: return run_time(command);
-    case Subcommand::hash: return run_hash(command);
+    case Subcommand::size: status = run_size(command); break;
+    case Subcommand::crc: status = run_crc(command); break;
+    case Subcommand::time: status = run_time(command); break;
+    case Subcommand::hash: status = run_hash(command); break;
     }
-    return kExitItemFailed;  // not reached: Subcommand holds only its values
+    return status;
 }
 
 // A usage error on stderr, which has nowhere left to report its own failure
