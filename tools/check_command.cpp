@@ -2,12 +2,13 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <string>
 
 #include "check_line.h"
 #include "commands.h"
 #include "escape_name.h"
-#include "file_crc.h"
+#include "crcs_in_order.h"
 #include "items.h"
 #include "messages.h"
 #include "output.h"
@@ -36,29 +37,30 @@ void warn_count(unsigned long n, const char *one, const char *many) {
         complain("WARNING: " + std::to_string(n) + " " + (n == 1 ? one : many));
 }
 
-void check_file(const Command &command, const CheckLine &line, Counts &counts) {
+// FILE's RESULT against the CRC its line gave.
+void check_file(const Command &command, std::string_view file, uint16_t crc, const FileCrc &result, Counts &counts) {
     const bool status = command.has(kStatus);
-    const FileCrc result = file_crc(line.name);
+    const std::string name(file);
     if (!result.ok()) {
         if (command.has(kIgnoreMissing) && result.error == ENOENT)
             return;
         ++counts.unreadable;
-        complain(quoted_name(line.name), result.why);
+        complain(quoted_name(name), result.why());
         if (!status)
-            put_result(line.name, "FAILED open or read");
-    } else if (result.crc != line.crc) {
+            put_result(name, "FAILED open or read");
+    } else if (result.crc != crc) {
         ++counts.mismatched;
         if (!status)
-            put_result(line.name, "FAILED");
+            put_result(name, "FAILED");
     } else {
         ++counts.matched;
         if (!command.has(kQuiet) && !status)
-            put_result(line.name, "OK");
+            put_result(name, "OK");
     }
 }
 
 // Checks every line of LIST; true when the list passes. FORM is the run's.
-bool check_list(const Command &command, const std::string &list, UntaggedForm &form) {
+bool check_list(const Command &command, const std::string &list, UntaggedForm &form, Workers &workers) {
     const bool is_stdin = list == "-";
     std::unique_ptr<std::FILE, int (*)(std::FILE *)> file(is_stdin ? nullptr : std::fopen(list.c_str(), "re"),
                                                          std::fclose);
@@ -71,25 +73,41 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
     const std::string where = quoted_name(is_stdin ? "standard input" : list);
     Counts counts;
     bool lines_failed = false;  // a line lost to memory: its file is unknown, the list fails
+    // Each line's turn: TAG is its number, and for a file its CRC below it.
+    CrcsInOrder files(workers, [&](std::string_view name, uint64_t tag, const FileCrc *result) {
+        const unsigned long number = static_cast<unsigned long>(tag >> 16);
+        try {
+            if (result != nullptr) {
+                check_file(command, name, static_cast<uint16_t>(tag), *result, counts);
+                return;
+            }
+            ++counts.bad_lines;
+            if (command.has(kWarn))
+                complain(where, std::to_string(number) + ": improperly formatted CRC checksum line");
+        } catch (const std::bad_alloc &) {
+            complain_line(where, number, ENOMEM);
+            lines_failed = true;
+        }
+    });
     const int error = for_each_line(is_stdin ? stdin : file.get(), where, lines_failed,
                                     [&](std::string_view text, unsigned long number) {
         if (is_ignored_line(text))
             return true;
         const std::optional<CheckLine> line = parse_check_line(text, form);
+        const uint64_t tag = static_cast<uint64_t>(number) << 16;
         // A list on standard input cannot also name standard input as a
         // file to check: that read would take the rest of the list.
         // sha1sum counts such a line as improperly formatted, and so
         // does this.
         if (!line || (is_stdin && line->name == "-")) {
-            ++counts.bad_lines;
-            if (command.has(kWarn))
-                complain(where, std::to_string(number) + ": improperly formatted CRC checksum line");
+            files.add(std::nullopt, tag);
             return true;
         }
         ++counts.good_lines;
-        check_file(command, *line, counts);
+        files.add(line->name, tag | line->crc);
         return true;
     });
+    files.finish();
     if (error != 0) {
         // sha1sum's words, with the reason it leaves out.
         complain(where, std::string("read error: ") + reason(error));
@@ -112,8 +130,9 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
 
 }  // namespace
 
-int run_check(const Command &command) {
+int run_check(const Command &command, Workers &workers) {
     UntaggedForm form = UntaggedForm::unknown;
-    return for_each_operand(command.operands, quoted_name, kDashIsStdin,
-                            [&](std::string_view list) { return check_list(command, std::string(list), form); });
+    return for_each_operand(command.operands, quoted_name, kDashIsStdin, [&](std::string_view list) {
+        return check_list(command, std::string(list), form, workers);
+    });
 }

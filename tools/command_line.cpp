@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <charconv>
 #include <cstring>
 #include <string_view>
 
@@ -13,6 +14,7 @@ namespace {
 struct Reading {
     unsigned options = 0;
     unsigned stop = 0;  // kHelp or kVersion, which ended the reading
+    unsigned jobs = 0;
     std::vector<std::string_view> operands;
     std::optional<std::string> error;
 };
@@ -52,17 +54,29 @@ std::string option_problem(const Syntax &syntax, std::string_view word, int bad)
     return "unknown option " + quoted(bad == '-' ? std::string(word) : std::string{'-', static_cast<char>(bad)});
 }
 
+// A -j value: a whole number from 1 to kMaxJobs in decimal digits alone,
+// or 0.
+unsigned jobs_of(std::string_view text) {
+    unsigned jobs = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
+    const bool digits = !text.empty() && text[0] >= '0' && text[0] <= '9';
+    return digits && error == std::errc() && end == text.data() + text.size() && jobs <= kMaxJobs ? jobs : 0;
+}
+
 // Reads the options of SYNTAX in ARGV[1] to ARGV[ARGC - 1], with ORDER '-'
 // (operands taken in order among them) or '+' (the first operand ends
 // them). Stops at the first problem. Returns the index of the first word
 // not read.
 int read_options(const Syntax &syntax, int argc, char *const argv[], char order, Reading &read) {
-    std::string shorts(1, order);
+    // ':' after ORDER: a value missing is told apart from an unknown option.
+    std::string shorts{order, ':'};
     std::vector<option> longs;
     for (size_t row = 0; row < syntax.options.size(); ++row) {
-        if (syntax.options[row].short_name != 0)
-            shorts += syntax.options[row].short_name;
-        longs.push_back({syntax.options[row].name, no_argument, nullptr, value_of(syntax.options, row)});
+        const OptionRow &option = syntax.options[row];
+        if (option.short_name != 0)
+            shorts += option.value != nullptr ? std::string{option.short_name, ':'} : std::string{option.short_name};
+        longs.push_back({option.name, option.value != nullptr ? required_argument : no_argument, nullptr,
+                         value_of(syntax.options, row)});
     }
     longs.push_back({nullptr, 0, nullptr, 0});
     // A digit starting a word of short options begins a negative number.
@@ -96,7 +110,19 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
             read.error = option_problem(syntax, argv[at], optopt);
             return optind;
         }
+        if (got == ':') {
+            const std::string_view word = argv[at];
+            read.error = "option \"" +
+                         (word.substr(0, 2) == "--" ? std::string("--") + row_of(syntax.options, optopt).name
+                                                    : std::string{'-', static_cast<char>(optopt)}) +
+                         "\" needs a value";
+            return optind;
+        }
         const OptionRow &row = row_of(syntax.options, got);
+        if (row.option == kJobs && !(read.jobs = jobs_of(optarg))) {
+            read.error = quoted(optarg) + ": not a number of jobs from 1 to " + std::to_string(kMaxJobs);
+            return optind;
+        }
         // As GNU tools read them, in order: help or the version ends the
         // reading where it stands.
         if (row.option == kHelp || row.option == kVersion) {
@@ -163,5 +189,5 @@ CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct
     read.operands.insert(read.operands.end(), argv + rest, argv + argc);
     if (const std::optional<std::string> problem = combination_problem(syntaxes[found], read))
         return UsageError{subcommand, *problem};
-    return Command{subcommand, read.options, std::move(read.operands)};
+    return Command{subcommand, read.options, read.jobs, std::move(read.operands)};
 }

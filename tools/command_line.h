@@ -14,6 +14,7 @@
 struct Command {
     Subcommand subcommand = Subcommand::size;
     unsigned options = 0;  // Option bits
+    unsigned jobs = 0;     // -j N; 0 when not given
     std::vector<std::string_view> operands;  // into argv, which outlives the run
 
     bool has(Option option) const { return (options & option) != 0; }

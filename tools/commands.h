@@ -4,6 +4,7 @@
 #define VEKIMAGER_TOOLS_COMMANDS_H
 
 #include "command_line.h"
+#include "workers.h"
 
 // What the operand "-" stands for (for_each_operand's DASH_IS_LINES).
 inline constexpr bool kDashIsLines = true;   // each line of standard input, an item
@@ -11,7 +12,7 @@ inline constexpr bool kDashIsStdin = false;  // standard input itself, one item
 
 int run_size(const Command &command);
 int run_crc(const Command &command);
-int run_check(const Command &command);  // crc --check
+int run_check(const Command &command, Workers &workers);  // crc --check
 int run_time(const Command &command);
 int run_hash(const Command &command);
 

@@ -5,26 +5,35 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
-// The buffer every input is read through, in pieces of at most this.
+#include "workers.h"
+
+// The buffer every input is read through, in pieces of at most this: one
+// per thread.
 constexpr size_t kReadSize = 128 * 1024;
+// A regular file of at least kSplitFrom bytes is read, with several jobs, as
+// pieces of kPieceSize bytes on as many threads (bench/README.md).
+constexpr uint64_t kPieceSize = 4 << 20;
+constexpr uint64_t kSplitFrom = 2 * kPieceSize;
 
 // What file_crc found: the CRC and the library's lines for it, or why there
 // is none.
 struct FileCrc {
     uint16_t crc = 0;
-    std::string_view library_lines;  // valid until the library is called again
-    const char *why = nullptr;       // a failure's reason, for its message
-    int error = 0;                   // its errno, 0 for a reason of the tool's own
+    std::string library_lines;  // those of the call that gave the CRC
+    int error = 0;              // errno of the failure, or 0
+    bool shrank = false;        // a regular file was cut short while it was read
 
-    bool ok() const { return why == nullptr; }
+    bool ok() const { return error == 0 && !shrank; }
+    const char *why() const;  // the failure's reason, for its message
 };
 
 // The CRC of all of PATH ("-" is standard input, from where its offset
-// stands), of any length, in the memory of one buffer. Only the last
-// getCRC16 call returns the whole input's CRC: the lines of the calls before
-// it are dropped.
-FileCrc file_crc(std::string_view path);
+// stands), of any length, in the memory of one buffer a thread. Only the
+// last getCRC16 call returns the whole input's CRC: the lines of the calls
+// before it are dropped. Any thread may call it.
+FileCrc file_crc(std::string_view path, Workers &workers);
 
 #endif

@@ -59,7 +59,7 @@ std::string help_text(std::optional<Subcommand> subcommand) {
     std::vector<std::pair<std::string, std::string>> options;
     for (const OptionRow &row : syntax.options)
         options.emplace_back((row.short_name != 0 ? std::string("-") + row.short_name + ", " : "    ") +
-                                 std::string("--") + row.name,
+                                 std::string("--") + row.name + (row.value != nullptr ? std::string("=") + row.value : ""),
                              row.help);
     text += "\nOptions:\n" + rows(options);
     if (*syntax.notes != '\0')

@@ -30,14 +30,18 @@ struct LineBuffer {
     ~LineBuffer() { std::free(data); }
 };
 
-// "WHERE: N: REASON", built on the stack: there may be no heap left.
+}  // namespace
+
 void complain_line(std::string_view where, unsigned long number, int error) {
     char text[128];
     std::snprintf(text, sizeof text, "%lu: %s", number, reason(error));
     complain(where, text);
 }
 
-}  // namespace
+const std::vector<std::string_view> &operands_or_dash(const std::vector<std::string_view> &operands) {
+    static const std::vector<std::string_view> dash{"-"};
+    return operands.empty() ? dash : operands;
+}
 
 bool run_item(const std::function<std::string()> &item_name, const std::function<bool()> &each) {
     bool ok = false;
@@ -90,9 +94,8 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
 
 int for_each_operand(const std::vector<std::string_view> &operands, std::string (*name_in_message)(std::string_view),
                      bool dash_is_lines, const std::function<bool(std::string_view)> &each) {
-    static const std::vector<std::string_view> standard_input{"-"};
     bool failed = false;
-    for (const std::string_view operand : operands.empty() ? standard_input : operands) {
+    for (const std::string_view operand : operands_or_dash(operands)) {
         if (!dash_is_lines || operand != "-") {
             failed |= !run_item([&] { return name_in_message(operand); }, [&] { return each(operand); });
             continue;

@@ -15,6 +15,9 @@
 // WriteError). False when the item failed.
 bool run_item(const std::function<std::string()> &item_name, const std::function<bool()> &each);
 
+// OPERANDS, or "-" when there are none.
+const std::vector<std::string_view> &operands_or_dash(const std::vector<std::string_view> &operands);
+
 // Runs EACH on every operand ("-" when there are none), each one item of
 // run_item, named in messages by NAME_IN_MESSAGE. With DASH_IS_LINES, "-" is
 // instead each line of standard input, an item of for_each_line, its text as
@@ -28,6 +31,9 @@ int for_each_operand(const std::vector<std::string_view> &operands, std::string 
 // one for which EACH runs out of it, fails alone as "WHERE: N: REASON".
 // FAILED is set when any line failed. Returns 0, or the errno of a read that
 // failed and ended the lines.
+// "WHERE: N: REASON" for line N, built on the stack: there may be no heap left.
+void complain_line(std::string_view where, unsigned long number, int error);
+
 int for_each_line(std::FILE *in, std::string_view where, bool &failed,
                   const std::function<bool(std::string_view, unsigned long)> &each);
 

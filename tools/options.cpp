@@ -28,9 +28,9 @@ const std::vector<Syntax> &subcommand_syntaxes() {
          "Item names (- reads them from standard input, one per line)", false, {kBriefRow, kHelpRow}},
         {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)",
          "       vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag]\n"
-         "                                [-z|--zero] [--] [FILE...]\n"
+         "                                [-z|--zero] [-j N|--jobs=N] [--] [FILE...]\n"
          "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn]\n"
-         "                          [--ignore-missing] [--] [LIST...]\n",
+         "                          [--ignore-missing] [-j N|--jobs=N] [--] [LIST...]\n",
          "FILE", false, "Files to read, or with --check the CRC lists to verify", false,
          {
              {kCheck, "check", 'c', "Read CRC lines (any form crc writes but -z's) and check each file"},
@@ -61,6 +61,10 @@ const std::vector<Syntax> &subcommand_syntaxes() {
              OptionRow{kZero, "zero", 'z',
                        "End each line with a NUL, not a line feed, the name not escaped; none of the library's lines"}
                  .refusing(kCheck),
+             OptionRow{kJobs, "jobs", 'j',
+                       "Read files on N threads, from 1 to 1024 (by default as many as the CPUs the tool may "
+                       "run on); the output is the same for any N"}
+                 .taking("N"),
              kBriefRow,
              kHelpRow,
          },

@@ -8,6 +8,9 @@
 
 enum class Subcommand { size, crc, time, hash };
 
+// The most threads -j takes.
+constexpr unsigned kMaxJobs = 1024;
+
 // One bit each. Help and version end the reading instead of being kept.
 enum Option : unsigned {
     kBrief = 1u << 0,
@@ -23,6 +26,7 @@ enum Option : unsigned {
     kZero = 1u << 10,
     kHelp = 1u << 11,
     kVersion = 1u << 12,
+    kJobs = 1u << 13,  // its value is Command::jobs
 };
 
 struct OptionRow {
@@ -33,10 +37,16 @@ struct OptionRow {
     unsigned overrides = 0;  // options it turns off: of such a group the last given wins
     unsigned needs = 0;      // an option without which it is a usage error
     unsigned refuses = 0;    // options with any of which it is a usage error
+    const char *value = nullptr;  // the name of the value it takes, or none
 
     constexpr OptionRow overriding(unsigned options) const { return with(&OptionRow::overrides, options); }
     constexpr OptionRow needing(unsigned options) const { return with(&OptionRow::needs, options); }
     constexpr OptionRow refusing(unsigned options) const { return with(&OptionRow::refuses, options); }
+    constexpr OptionRow taking(const char *name) const {
+        OptionRow row = *this;
+        row.value = name;
+        return row;
+    }
 
 private:
     constexpr OptionRow with(unsigned OptionRow::*field, unsigned options) const {
