@@ -142,25 +142,26 @@ TEST(ToolStream, CheckModeOverFilesOfManyPieces) {
 
 // Waits until the tool (process PID) has PATH open and has read past its
 // first buffer, and so has taken the file's size (a change made before that
-// is only a file of another size); false after a minute.
+// is only a file of another size); false after a minute. The bytes read are
+// the process's, of all its threads (read or pread: the offset of a file
+// read in pieces does not move), past what the loader and a small file read.
 bool wait_until_reading(pid_t pid, const std::string &path) {
     const std::string proc = "/proc/" + std::to_string(pid);
     for (int i = 0; i < 120000; ++i) {
+        bool open = false;
         if (DIR *fds = ::opendir((proc + "/fd").c_str())) {
-            std::string fd;
             while (const dirent *entry = ::readdir(fds)) {
                 char target[PATH_MAX];
                 const ssize_t n = ::readlink((proc + "/fd/" + entry->d_name).c_str(), target, sizeof target);
-                if (n > 0 && std::string(target, static_cast<size_t>(n)) == path)
-                    fd = entry->d_name;
+                open |= n > 0 && std::string(target, static_cast<size_t>(n)) == path;
             }
             ::closedir(fds);
-            std::ifstream info(proc + "/fdinfo/" + fd);
-            std::string key;
-            long long pos = 0;
-            if (!fd.empty() && info >> key >> pos && pos > static_cast<long long>(kRead))
-                return true;
         }
+        std::ifstream io(proc + "/io");
+        std::string key;
+        long long read = 0;
+        if (open && io >> key >> read && key == "rchar:" && read > 2 * static_cast<long long>(kRead))
+            return true;
         ::usleep(500);
     }
     return false;

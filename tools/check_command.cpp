@@ -27,9 +27,9 @@ struct Counts {
 // As sha1sum -c writes its result lines: the name is escaped (and the line
 // starts with a backslash) only when it holds a line feed, the one byte that
 // would break the line; a backslash or carriage return alone stays raw.
-void put_result(const std::string &name, const char *result) {
-    const bool escaped = name.find('\n') != std::string::npos;
-    put((escaped ? "\\" + escape_name(name) : name) + ": " + result + "\n");
+void put_result(std::string_view name, const char *result) {
+    std::string line = name.find('\n') != std::string_view::npos ? "\\" + escape_name(name) : std::string(name);
+    put(line.append(": ").append(result).append("\n"));
 }
 
 void warn_count(unsigned long n, const char *one, const char *many) {
@@ -37,10 +37,9 @@ void warn_count(unsigned long n, const char *one, const char *many) {
         complain("WARNING: " + std::to_string(n) + " " + (n == 1 ? one : many));
 }
 
-// FILE's RESULT against the CRC its line gave.
-void check_file(const Command &command, std::string_view file, uint16_t crc, const FileCrc &result, Counts &counts) {
+// NAME's RESULT against the CRC its line gave.
+void check_file(const Command &command, std::string_view name, uint16_t crc, const FileCrc &result, Counts &counts) {
     const bool status = command.has(kStatus);
-    const std::string name(file);
     if (!result.ok()) {
         if (command.has(kIgnoreMissing) && result.error == ENOENT)
             return;

@@ -4,7 +4,7 @@
 #include <new>
 
 CrcsInOrder::CrcsInOrder(Workers &workers, End end)
-    : workers_(workers), end_(std::move(end)), window_(workers.jobs() == 1 ? 1 : 8 * workers.jobs()) {
+    : workers_(workers), end_(std::move(end)), window_(workers.jobs() == 1 ? 0 : 8 * workers.jobs()) {
     for (File &file : window_)
         file.job.run = [this, &file] { file.crc = file_crc(file.path, workers_); };
 }
@@ -16,20 +16,29 @@ CrcsInOrder::~CrcsInOrder() {
 }
 
 void CrcsInOrder::add(std::optional<std::string_view> path, uint64_t tag) {
-    if (count_ == window_.size())
-        end_oldest();
-    File &file = window_[(first_ + count_) % window_.size()];
-    try {
-        file.path = path.value_or("");
-    } catch (const std::bad_alloc &) {  // its turn is now, without it
-        finish();
-        const FileCrc no_memory{0, {}, ENOMEM};
-        end_(*path, tag, &no_memory);
-        return;
+    if (!window_.empty()) {
+        if (count_ == window_.size())
+            end_oldest();
+        try {
+            enter(path, tag);
+            return;
+        } catch (const std::bad_alloc &) {  // no room for the name: it goes now
+            finish();
+        }
     }
+    // With one job there is no window: each file is read and ended as it comes.
+    if (!path)
+        return end_({}, tag, nullptr);
+    const FileCrc crc = file_crc(*path, workers_);
+    end_(*path, tag, &crc);
+}
+
+void CrcsInOrder::enter(std::optional<std::string_view> path, uint64_t tag) {
+    File &file = window_[(first_ + count_) % window_.size()];
+    file.path = path.value_or("");
     file.reads = path.has_value();
-    file.tag = tag;
     file.handed = false;
+    file.tag = tag;
     ++count_;
     if (count_ == 1)
         return;
@@ -50,6 +59,9 @@ void CrcsInOrder::end_oldest() {
         workers_.wait(file.job);
     else if (file.reads)
         file.job.run();
+    // Other threads held descriptors, which one job alone would have had.
+    if (file.handed && (file.crc.error == EMFILE || file.crc.error == ENFILE))
+        workers_.alone(file.job.run);
     first_ = (first_ + 1) % window_.size();
     --count_;
     end_(file.path, file.tag, file.reads ? &file.crc : nullptr);

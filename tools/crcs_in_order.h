@@ -3,7 +3,8 @@
 // under way: a slow one (a FIFO, a huge file) holds back no more memory
 // than that. Standard input is read here, at its turn. The newest file waits
 // to be read here until another comes, so that one file alone starts no
-// thread, and with one job the window is one file: read, then ended.
+// thread, and with one job there is no window: each file is read, then
+// ended, as it comes.
 #ifndef VEKIMAGER_TOOLS_CRCS_IN_ORDER_H
 #define VEKIMAGER_TOOLS_CRCS_IN_ORDER_H
 
@@ -29,8 +30,9 @@ public:
     CrcsInOrder &operator=(const CrcsInOrder &) = delete;
 
     // The CRC of PATH, or with no PATH a turn alone, ended once every
-    // earlier one has ended. END may run for earlier ones meanwhile; it may
-    // throw, and its file is ended then.
+    // earlier one has ended (at once when the window has no room for its
+    // name). END may run for earlier ones meanwhile; it may throw, and its
+    // file is ended then.
     void add(std::optional<std::string_view> path, uint64_t tag = 0);
     // Ends every file added.
     void finish();
@@ -44,6 +46,7 @@ private:
         uint64_t tag = 0;
         FileCrc crc;
     };
+    void enter(std::optional<std::string_view> path, uint64_t tag);
     void end_oldest();
 
     Workers &workers_;

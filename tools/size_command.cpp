@@ -34,7 +34,13 @@ int run_size(const Command &command) {
             complain(quoted(name), "name holds a NUL byte");
             return false;
         }
-        const int32_t size = getsize(std::string(name).c_str());
+        const std::string terminated(name);
+        drop_library_lines();
+        const int32_t size = getsize(terminated.c_str());
+        if (lost_library_lines() != 0) {
+            complain(quoted(name), reason(lost_library_lines()));
+            return false;
+        }
         const std::string_view lines = library_lines();
         if (!command.has(kBrief)) {
             put(lines);

@@ -36,12 +36,13 @@ bool parse_time_line(std::string_view line, int64_t &sec, int64_t &usec) {
 }
 
 bool show_time(bool brief) {
+    drop_library_lines();
     errno = 0;
     const int32_t length = print_time();
     const int error = errno != 0 ? errno : EIO;
     const std::string_view text = library_lines();
-    if (length < 0) {
-        complain("time", reason(error));
+    if (length < 0 || lost_library_lines() != 0) {
+        complain("time", reason(length < 0 ? error : lost_library_lines()));
         return false;
     }
     // Without --brief the library's bytes go out as they are, a failure

@@ -49,9 +49,11 @@ void Workers::unqueue(Job &job) { queue_.erase(std::find(queue_.begin(), queue_.
 
 void Workers::run_here(Job &job, std::unique_lock<std::mutex> &lock) {
     job.state = Job::running;
+    ++running_;
     lock.unlock();
     job.run();
     lock.lock();
+    --running_;
     job.state = Job::done;
     done_.notify_all();
 }
@@ -59,7 +61,7 @@ void Workers::run_here(Job &job, std::unique_lock<std::mutex> &lock) {
 void Workers::serve() {
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
-        queued_.wait(lock, [&] { return ending_ || !queue_.empty(); });
+        queued_.wait(lock, [&] { return ending_ || (!paused_ && !queue_.empty()); });
         if (ending_)
             return;
         Job &job = *queue_.front();
@@ -92,6 +94,18 @@ void Workers::withdraw(Job &job) {
         job.state = Job::idle;
     }
     done_.wait(lock, [&] { return job.state != Job::running; });
+}
+
+void Workers::alone(const std::function<void()> &fn) {
+    std::unique_lock<std::mutex> lock(lock_);
+    paused_ = true;
+    done_.wait(lock, [&] { return running_ == 0; });
+    lock.unlock();
+    fn();
+    lock.lock();
+    paused_ = false;
+    lock.unlock();
+    queued_.notify_all();
 }
 
 void Workers::run_all(size_t count, const std::function<void(size_t)> &part) {

@@ -39,6 +39,9 @@ public:
     void wait(Job &job);
     // JOB taken back if no thread has taken it, else waited for.
     void withdraw(Job &job);
+    // FN here once no other thread runs a job, and none starts one until it
+    // has run.
+    void alone(const std::function<void()> &fn);
     // PART(0) to PART(COUNT - 1), each once, on as many threads as are free,
     // this one too; returns when all have run. PART must not throw.
     void run_all(size_t count, const std::function<void(size_t)> &part);
@@ -51,6 +54,8 @@ private:
     const unsigned jobs_;
     bool started_ = false;
     bool ending_ = false;
+    bool paused_ = false;
+    unsigned running_ = 0;
     std::mutex lock_;
     std::condition_variable queued_, done_;
     std::deque<Job *> queue_;
