@@ -53,8 +53,8 @@ if [ -n "$tool" ]; then
     subs=$("$tool" --help | awk '/^Subcommands:$/ { on = 1; next } on && !NF { exit } on { print $1 }' | LC_ALL=C sort |
         paste -sd '|')
 fi
-crc_options='--|--binary|--brief|--check|--help|--tag|--text|--zero|-b|-c|-h|-t|-z'
-check_options='--|--brief|--help|--ignore-missing|--quiet|--status|--strict|--warn|-h|-w'
+crc_options='--|--binary|--brief|--check|--help|--jobs|--tag|--text|--zero|-b|-c|-h|-j|-t|-z'
+check_options='--|--brief|--help|--ignore-missing|--jobs|--quiet|--status|--strict|--warn|-h|-j|-w'
 
 expect 'vekimager-util ' "$subs"
 expect 'vekimager-util s' 'size'
@@ -87,6 +87,10 @@ expect 'vekimager-util crc -wc --q' '--quiet'
 expect 'vekimager-util crc -cx -' "$crc_options"
 expect 'vekimager-util crc --check --s' '--status|--strict'
 expect 'vekimager-util crc list -c --i' '--ignore-missing'
+expect 'vekimager-util crc -j ' ''
+expect 'vekimager-util crc --jobs ' ''
+expect 'vekimager-util crc -c --jobs=' ''
+expect 'vekimager-util crc -j 4 -' "$crc_options"
 expect 'vekimager-util size -c -' '--|--brief|--help|-h'
 expect 'vekimager-util frobnicate -' ''
 expect 'vekimager-util frobnicate ' ''

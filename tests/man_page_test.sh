@@ -59,7 +59,7 @@ for sub in '' $subcommands; do
         failures=$((failures + 1))
     fi
     for option in $options; do
-        if ! printf '%s\n' "$text" | grep -qE -- "^\.[A-Za-z]+ (.*[ \"|])?$option([ \",|]|\$)"; then
+        if ! printf '%s\n' "$text" | grep -qE -- "^\.[A-Za-z]+ (.*[ \"|])?$option([ \",|=]|\$)"; then
             echo "FAIL: ${sub:-the tool}'s help lists $option, the manual page does not"
             failures=$((failures + 1))
         fi
@@ -74,7 +74,9 @@ done
 # The page's synopsis, one line per .SY block as man shows it: .BR, .RB,
 # .IR and .RI join their words, .B and .I keep them apart, and a plain
 # text line ("|") is a word of its own.
-synopsis=$(printf '%s\n' "$text" | awk '
+# Font changes are dropped and an unpaddable blank ("\ ") is a blank inside
+# a word.
+synopsis=$(printf '%s\n' "$text" | sed 's/\\f[BIRP]//g; s/\\ /\x1f/g' | awk '
     /^\.SH / { on = ($2 == "SYNOPSIS"); next }
     !on { next }
     /^\.SY / { line = $2; next }
@@ -82,7 +84,7 @@ synopsis=$(printf '%s\n' "$text" | awk '
     /^\.(BR|RB|IR|RI) / { word = ""; for (i = 2; i <= NF; i++) word = word $i; line = line " " word; next }
     /^\.(B|I) / { word = $2; for (i = 3; i <= NF; i++) word = word " " $i; line = line " " word; next }
     /^[^.]/ { line = line " " $0; next }
-    { print "FAIL: a synopsis line this test cannot read: " $0 > "/dev/stderr"; exit 1 }')
+    { print "FAIL: a synopsis line this test cannot read: " $0 > "/dev/stderr"; exit 1 }' | tr '\037' ' ')
 # The usage lines of a help on standard input, each with its continuation.
 usage_lines() {
     awk '/^usage: / { sub(/^usage: /, ""); line = $0; on = 1; next }
@@ -136,10 +138,10 @@ compare_with_help() {
     page_options=$(printf '%s\n' "$text" | awk '
         /^\.SH / { on = ($2 == "OPTIONS"); next }
         on && tag { tag = 0; print }
-        on && /^\.TP/ { tag = 1 }' | sed 's/^\.BR \([^ ]*\) ", " \([^ ]*\)$/\1, \2/; s/^\.B //')
+        on && /^\.TP/ { tag = 1 }' | sed 's/\\f[BIRP]//g; s/^\.BR \([^ ]*\) ", " \([^ ]*\)$/\1, \2/; s/^\.B //')
     help_options=$(for sub in '' $subcommands; do
         # shellcheck disable=SC2086
-        "$tool" $sub --help | sed -n '/^Options:$/,/^$/s/^  \(-[a-z], \)\{0,1\} *\(--[a-z-]*\)  .*/\1\2/p'
+        "$tool" $sub --help | sed -n '/^Options:$/,/^$/s/^  \(-[a-z], \)\{0,1\} *\(--[a-z-]*\(=[A-Z]*\)\{0,1\}\)  .*/\1\2/p'
     done | sort -u)
     printf '%s\n' "$help_options" | while IFS= read -r option; do
         printf '%s\n' "$page_options" | grep -qxF -- "$option" ||

@@ -9,9 +9,9 @@
 inline const std::string kUsage =
     "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n"
     "       vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag]\n"
-    "                                [-z|--zero] [--] [FILE...]\n"
+    "                                [-z|--zero] [-j N|--jobs=N] [--] [FILE...]\n"
     "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn]\n"
-    "                          [--ignore-missing] [--] [LIST...]\n"
+    "                          [--ignore-missing] [-j N|--jobs=N] [--] [LIST...]\n"
     "       vekimager-util [--brief] time [--brief]\n"
     "       vekimager-util [--brief] hash [--brief] [--] NUMBER...\n"
     "       vekimager-util --help | --version\n"
@@ -20,9 +20,9 @@ inline const std::string kSizeUsage =
     "usage: vekimager-util [--brief] size [--brief] [--] NAME...\n";
 inline const std::string kCrcUsage =
     "usage: vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag]\n"
-    "                                [-z|--zero] [--] [FILE...]\n"
+    "                                [-z|--zero] [-j N|--jobs=N] [--] [FILE...]\n"
     "       vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn]\n"
-    "                          [--ignore-missing] [--] [LIST...]\n";
+    "                          [--ignore-missing] [-j N|--jobs=N] [--] [LIST...]\n";
 inline const std::string kTimeUsage =
     "usage: vekimager-util [--brief] time [--brief]\n";
 inline const std::string kHashUsage =
@@ -70,6 +70,9 @@ inline const std::string kCrcHelp =
     "      --tag             Write CRC16 (FILE) = CRC lines, none of the library's\n"
     "  -z, --zero            End each line with a NUL, not a line feed, the name not\n"
     "                        escaped; none of the library's lines\n"
+    "  -j, --jobs=N          Read files on N threads, from 1 to 1024 (by default as\n"
+    "                        many as the CPUs the tool may run on); the output is the\n"
+    "                        same for any N\n"
     "      --brief           One line of the tool's own per item, none of the\n"
     "                        library's\n"
     "  -h, --help            Print this help and exit\n"
