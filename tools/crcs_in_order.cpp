@@ -3,13 +3,17 @@
 #include <cerrno>
 #include <new>
 
+#include "output.h"
+
 CrcsInOrder::CrcsInOrder(Workers &workers, End end)
     : workers_(workers), end_(std::move(end)), window_(workers.jobs() == 1 ? 0 : 8 * workers.jobs()) {
     for (File &file : window_)
         file.job.run = [this, &file] { file.crc = file_crc(file.path, workers_); };
+    hold_items(!window_.empty());
 }
 
 CrcsInOrder::~CrcsInOrder() {
+    hold_items(false);
     for (; count_ > 0; --count_, first_ = (first_ + 1) % window_.size())
         if (window_[first_].handed)
             workers_.withdraw(window_[first_].job);
@@ -55,6 +59,9 @@ void CrcsInOrder::enter(std::optional<std::string_view> path, uint64_t tag) {
 
 void CrcsInOrder::end_oldest() {
     File &file = window_[first_];
+    // What has ended goes out before this one is waited for or read here.
+    if (file.handed ? !workers_.done(file.job) : file.reads)
+        send_items();
     if (file.handed)
         workers_.wait(file.job);
     else if (file.reads)
@@ -70,4 +77,5 @@ void CrcsInOrder::end_oldest() {
 void CrcsInOrder::finish() {
     while (count_ > 0)
         end_oldest();
+    send_items();
 }

@@ -8,6 +8,7 @@
 namespace {
 
 std::FILE *out = nullptr;
+bool held = false;
 
 void check(bool written) {
     if (!written || ::ferror_unlocked(out))
@@ -31,11 +32,18 @@ void start_output() {
 
 std::FILE *output_stream() { return out; }
 
-// The tool has one thread: its writes take no lock.
+// Only the tool's first thread writes: its writes take no lock.
 void put(std::string_view text) {
     if (__fpending(out) + text.size() > __fbufsize(out))
         check(::fflush_unlocked(out) == 0);
     check(::fwrite_unlocked(text.data(), 1, text.size(), out) == text.size());
 }
 
-void end_item() { check(::fflush_unlocked(out) == 0); }
+void end_item() {
+    if (!held)
+        send_items();
+}
+
+void hold_items(bool hold) { held = hold; }
+
+void send_items() { check(::fflush_unlocked(out) == 0); }

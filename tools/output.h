@@ -1,6 +1,7 @@
 // Where the tool's own lines go: the stream that was C stdout, fully
-// buffered, each item's lines sent in one write when it ends, so that runs
-// side by side on one pipe never tear one another's lines.
+// buffered, each item's lines sent in one write when it ends (or those of
+// items that end together), so that runs side by side on one pipe never
+// tear one another's lines.
 #ifndef VEKIMAGER_TOOLS_OUTPUT_H
 #define VEKIMAGER_TOOLS_OUTPUT_H
 
@@ -22,7 +23,14 @@ std::FILE *output_stream();
 // fits the buffer. Throws WriteError.
 void put(std::string_view text);
 
-// An item is done: its lines go out now. Throws WriteError.
+// An item is done: its lines go out now, unless items are held. Throws
+// WriteError.
 void end_item();
+
+// While items are held (several jobs, whose items end in bursts), their
+// lines wait in the buffer until send_items() (which throws WriteError) or
+// until the buffer is full, and still go out as whole lines.
+void hold_items(bool hold);
+void send_items();
 
 #endif

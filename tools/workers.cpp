@@ -70,6 +70,11 @@ void Workers::serve() {
     }
 }
 
+bool Workers::done(Job &job) {
+    const std::lock_guard<std::mutex> hold(lock_);
+    return job.state == Job::done;
+}
+
 void Workers::wait(Job &job) {
     std::unique_lock<std::mutex> lock(lock_);
     if (job.state == Job::queued) {

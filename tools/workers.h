@@ -34,6 +34,7 @@ public:
     unsigned jobs() const { return jobs_; }
     // JOB to the first free thread; FIRST: before every job queued so far.
     void queue(Job &job, bool first = false);
+    bool done(Job &job);
     // Until JOB has run: runs it here if no thread has taken it, else runs
     // other queued jobs meanwhile.
     void wait(Job &job);
