@@ -267,14 +267,28 @@ TEST(ToolStream, EveryWriteEndsAtALineEnd) {
     const std::string log = ToolFiles::dir + "/writes.log";
     ToolIo io = traced();
     io.cwd = ToolFiles::dir.c_str();
-    const ToolRun run = run_tool(writes_of(log, {"crc", "check.bin", "x.bin", deep, "check.bin"}), io);
     const std::string check = "\ncrc is 47933\nbb3d  check.bin\n", x = "\ncrc is 8704\n2200  x.bin\n";
     const std::string library = "\ncrc is 47933\n", line = "bb3d  " + deep + "\n";
     ASSERT_EQ(line.size(), 4091u);
-    EXPECT_EQ(run.out, check + x + library + line + check);
-    EXPECT_EQ(run.status, 0);
-    const std::vector<size_t> expected = {check.size(), x.size(), library.size(), line.size(), check.size()};
-    EXPECT_EQ(write_sizes(log), expected);
+    // One job: each item as it ends. Several: items that end together share
+    // a write, which still ends at a line's end.
+    for (const char *jobs : {"-j1", "-j8"}) {
+        const ToolRun run = run_tool(writes_of(log, {"crc", jobs, "check.bin", "x.bin", deep, "check.bin"}), io);
+        EXPECT_EQ(run.out, check + x + library + line + check);
+        EXPECT_EQ(run.status, 0);
+        const std::vector<size_t> sizes = write_sizes(log);
+        if (std::string(jobs) == "-j1") {
+            EXPECT_EQ(sizes, (std::vector<size_t>{check.size(), x.size(), library.size(), line.size(), check.size()}));
+            continue;
+        }
+        size_t end = 0;
+        for (const size_t size : sizes) {
+            end += size;
+            EXPECT_LE(size, 4096u);
+            EXPECT_EQ(run.out[end - 1], '\n') << "a write of " << size << " bytes ends at " << end;
+        }
+        EXPECT_EQ(end, run.out.size());
+    }
 
     // Items given as arguments and read from standard input: one write each.
     ToolIo hashes = io;
