@@ -21,7 +21,7 @@ if(NOT ANDROID)
   if(CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64|amd64)$")
     target_compile_options(vekimager_hardening INTERFACE -fcf-protection)
   endif()
-  # Level 2 where the build optimises and neither its flags (a distribution's
+  # VEKIMAGER_FORTIFY_LEVEL (2) where the build optimises and neither its flags (a distribution's
   # CPPFLAGS, a stronger level) nor the compiler set a level already. Not
   # under the sanitizers: checked calls would hide the calls from their
   # interceptors. glibc's checked calls work only where the build optimises
@@ -35,8 +35,8 @@ if(NOT ANDROID)
   elseif(VEKIMAGER_SANITIZE)
     message(STATUS "_FORTIFY_SOURCE: none under the sanitizers")
   else()
-    target_compile_definitions(vekimager_hardening INTERFACE _FORTIFY_SOURCE=2)
-    message(STATUS "_FORTIFY_SOURCE: 2")
+    target_compile_definitions(vekimager_hardening INTERFACE _FORTIFY_SOURCE=${VEKIMAGER_FORTIFY_LEVEL})
+    message(STATUS "_FORTIFY_SOURCE: ${VEKIMAGER_FORTIFY_LEVEL}")
   endif()
   # Whether the binaries are to call glibc's checked printf and snprintf
   # (tests/CMakeLists.txt): glibc declares them for C++ only from level 2 and

@@ -1,7 +1,7 @@
 # Helpers shared by the scripts in this folder; sourced, not run.
 
-# Every core, for the builds (as Ninja, the presets' generator, takes
-# unasked) and for CTest (whose presets can name only a fixed count).
+# Every core, for the builds that are not Ninja's (which takes them unasked)
+# and for CTest outside a workflow (whose presets can name only a fixed count).
 jobs=$(nproc 2>/dev/null || echo 2)
 
 step() { printf '\n==== %s ====\n' "$*"; }
@@ -31,14 +31,14 @@ need_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get "${wait[@]}" install -y -q --no-install-recommends "${missing[@]}"
 }
 
-# configure_and_test PRESET [CMAKE ARGS...]: a fresh build with warnings as
-# errors, then every CTest case of it, and why each skipped one skipped.
+# configure_and_test PRESET: the preset's workflow from a fresh configure
+# (its configure preset has warnings as errors), then why each skipped test
+# skipped; the workflow's status.
 configure_and_test() {
-  local preset=$1
-  shift
-  cmake --preset "$preset" --fresh -DCMAKE_COMPILE_WARNING_AS_ERROR=ON "$@"
-  cmake --build --preset "$preset" -j "$jobs"
-  run_ctest "$preset"
+  local status=0
+  cmake --workflow --preset "$1" --fresh || status=$?
+  skip_reasons "build/$1/Testing/Temporary/LastTest.log"
+  return "$status"
 }
 
 # run_ctest PRESET: every CTest case of the preset's build, then why each
@@ -50,10 +50,29 @@ run_ctest() {
   return "$status"
 }
 
+# hide_programs FOLDER PROGRAM...: FOLDER, made anew, holds a link to each
+# program on PATH (the first of a name, as PATH finds it) but the PROGRAMs,
+# for a PATH without them.
+hide_programs() {
+  local folder=$1 dir program
+  shift
+  local hidden=" $* "
+  rm -rf "$folder"
+  mkdir -p "$folder"
+  local IFS=:
+  for dir in $PATH; do
+    for program in "$dir"/*; do
+      [ -x "$program" ] && [ ! -d "$program" ] || continue
+      case $hidden in *" ${program##*/} "*) continue ;; esac
+      [ -e "$folder/${program##*/}" ] || ln -s "$program" "$folder/"
+    done
+  done
+}
+
 # skip_reasons LOG: "skipped: NAME: REASON" for each test of a CTest log
 # whose output says it skipped, which CTest's summary does not say: the
 # line after GoogleTest's "FILE:LINE: Skipped", or a test's own line
-# "skipped: REASON" (vekimager_needs_package in tests/CMakeLists.txt).
+# "skipped: REASON" (vekimager_skipped_test in tests/CMakeLists.txt).
 skip_reasons() {
   [ -f "$1" ] || return 0
   awk '/^[0-9]+\/[0-9]+ Test: / { name = $0; sub(/^[^:]*: /, "", name); sub(/  # GetParam\(\) = .*/, "", name) }

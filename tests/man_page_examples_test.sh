@@ -19,16 +19,10 @@ awk '/^\.SH EXAMPLES/ { section = 1; next }
         -e 's/\\e/\\/g' >"$work/expected"
 [ -s "$work/expected" ] || { echo "FAIL: no examples in $page"; exit 1; }
 grep -q '^\$ ' "$work/expected" || { echo "FAIL: no commands in the examples"; exit 1; }
-sed -n 's/^\$ //p' "$work/expected" >"$work/commands"
 
 cp "$source_dir/samples/"*.bin "$work/"
 cd "$work"
-PATH="$(dirname "$tool"):$PATH" bash -c '
-  status=0
-  while IFS= read -r command <&3; do
-    printf "\$ %s\n" "$command"
-    (exit $status); eval "$command" </dev/null 2>&1 && status=0 || status=$?
-  done 3<commands' >actual
+PATH="$(dirname "$tool"):$PATH" bash "$source_dir/tests/replay_transcript.sh" expected >actual
 
 time_of_day() {
     sed -E -e 's/^(gettimeofday return tv_sec )[0-9]+( tv\.tv_usec )[0-9]{1,6}$/\1S\2U/' \

@@ -6,15 +6,17 @@
 # installed: the tool with its library, its manual page and completion, and
 # that bash-completion finds the completion. Last, the consumer again, built
 # with OpenSSL's .pc and CMake package out of reach.
-# usage: package_test.sh BUILD_DIR SOURCE_DIR LIBDIR TOOL_RPATH READELF
+# usage: package_test.sh BUILD_DIR SOURCE_DIR LIBDIR TOOL_RPATH READELF BASH_COMPLETION
 # (LIBDIR the build's CMAKE_INSTALL_LIBDIR, TOOL_RPATH the tool's install
-# rpath, empty for a libdir the loader searches)
+# rpath, empty for a libdir the loader searches; BASH_COMPLETION
+# bash-completion's loader)
 set -eu
 build=$1
 source=$2
 libdir=$3
 tool_rpath=$4
 readelf=$5
+bash_completion=$6
 
 scratch=$(mktemp -d)
 trap 'rm -rf "$scratch"' EXIT
@@ -78,8 +80,8 @@ echo "ok: manual page and bash completion installed"
 
 # bash-completion loads it from the prefix named in XDG_DATA_DIRS, as the
 # page says (its loader is __load_completion in bash-completion 2).
-loaded=$(XDG_DATA_DIRS=$prefix/share bash -c '. /usr/share/bash-completion/bash_completion &&
-    __load_completion vekimager-util && complete -p vekimager-util')
+loaded=$(XDG_DATA_DIRS=$prefix/share bash -c '. "$0" &&
+    __load_completion vekimager-util && complete -p vekimager-util' "$bash_completion")
 if [ "$loaded" != 'complete -F _vekimager_util vekimager-util' ]; then
     echo "FAIL: bash-completion did not load the installed completion: $loaded"
     exit 1

@@ -196,7 +196,7 @@ PeerRun run_sha1sum(const std::string &dir, const std::vector<std::string> &name
 
 TEST(QuoteName, MatchesSha1sumsMessages) {
     if (std::string(VEKIMAGER_SHA1SUM).empty() || ::access(VEKIMAGER_SHA1SUM, X_OK) != 0)
-        GTEST_SKIP() << "no sha1sum to compare with";
+        GTEST_SKIP() << "no sha1sum to compare with (the coreutils package)";
     const char *tmp = std::getenv("TMPDIR");
     std::string dir_template = (tmp && *tmp ? tmp : "/tmp") + "/quote_name_test.XXXXXX"s;
     // Each errno kept before the assertion, whose failure message is built first.

@@ -15,15 +15,9 @@ awk '/^## The command-line tool/ { section = 1; next }
      section && inside { buf = buf $0 "\n"; if (/^\$ /) found = 1; if (found) { printf "%s", buf; buf = "" } }' \
   "$readme" >"$work/expected"
 [ -s "$work/expected" ] || { echo "no transcript found in $readme" >&2; exit 1; }
-sed -n 's/^\$ //p' "$work/expected" >"$work/commands"
 
 cp -r "$source_dir/samples" "$work/samples"
 cd "$work"
 # TMPDIR: the transcript's scratch files stay in this run's own folder.
-PATH="$tool_dir:$PATH" TMPDIR="$work" bash -c '
-  status=0
-  while IFS= read -r command <&3; do
-    printf "\$ %s\n" "$command"
-    (exit $status); eval "$command" </dev/null 2>&1 && status=0 || status=$?
-  done 3<commands' >actual
+PATH="$tool_dir:$PATH" TMPDIR="$work" bash "$source_dir/tests/replay_transcript.sh" expected >actual
 diff -u expected actual

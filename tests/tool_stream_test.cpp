@@ -336,7 +336,7 @@ TEST(ToolStream, EachItemOneWrite) {
 // input, and everything is in order.
 TEST(ToolStream, LinesShowOnATerminalAsTheyAreDone) {
     if (::system("script --version >/dev/null 2>&1") != 0)
-        GTEST_SKIP() << "no script(1) here";
+        GTEST_SKIP() << "needs script(1), of the bsdutils package";
     const std::string big = pattern(2 * kRead, 11);
     ToolFiles::write("stream-terminal.bin", big);
     // No echo of what is typed and no carriage returns: the bytes as written.

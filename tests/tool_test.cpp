@@ -593,8 +593,8 @@ TEST(ToolHash, FailedDigestFailsTheItemFromSetBytesAlone) {
         }
     }
     if (!valgrind)
-        GTEST_SKIP() << "not under valgrind: it is not installed, cannot read the tool, or the tool is sanitized or "
-                        "emulated";
+        GTEST_SKIP() << "not under valgrind: it is not installed (the valgrind package), cannot read the tool, or the "
+                        "tool is sanitized or emulated";
 }
 
 // libcrypto's configuration, as the header says: with OpenSSL 3 the first
