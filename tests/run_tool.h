@@ -201,6 +201,17 @@ inline void add_asan_options(ToolIo &io, const std::string &more) {
 #endif
 }
 
+// Whether memory limits (ulimit -v, -d) reach the tool: a sanitizer's
+// shadow memory alone exceeds them; an emulator takes them for itself, and
+// the program it runs never meets them.
+inline bool limits_apply() {
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    return false;
+#else
+    return std::string(VEKIMAGER_TOOL_EMULATOR).empty();
+#endif
+}
+
 // A run with LIBRARY preloaded into the tool, so that its functions take the
 // calls they define (a sanitizer's runtime must then not insist on coming
 // first).

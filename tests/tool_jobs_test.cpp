@@ -235,6 +235,8 @@ TEST_F(ToolJobs, WriteErrorEndsTheRunWhereOneJobEndsIt) {
 // Threads the system cannot make (an address space with room for few
 // stacks) only mean fewer: the output of -j 1.
 TEST_F(ToolJobs, ThreadsThatCannotBeMadeChangeNothing) {
+    if (!limits_apply())
+        GTEST_SKIP() << "memory limits do not reach the tool in this build";
     std::vector<std::string> args = {"crc", "-j1"};
     for (const Input &input : kTree)
         if (input.size >= 0)

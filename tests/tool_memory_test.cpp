@@ -20,16 +20,6 @@ namespace {
 
 constexpr long long kMiB = 1024 * 1024;
 
-// A sanitizer's shadow memory alone exceeds these limits; an emulator takes
-// them for itself, and the program it runs never meets them.
-bool limits_apply() {
-#ifdef VEKIMAGER_TOOL_SANITIZED
-    return false;
-#else
-    return std::string(VEKIMAGER_TOOL_EMULATOR).empty();
-#endif
-}
-
 ToolIo limited(int resource, long long bytes) {
     ToolIo io;
     io.limits = {{resource, static_cast<rlim_t>(bytes)}};
