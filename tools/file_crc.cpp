@@ -122,9 +122,9 @@ Piece piece_crc(int fd, uint64_t offset, uint64_t length) {
 FileCrc split_crc(int fd, uint64_t size, Workers &workers) {
     const uint64_t body = size - 2;
     const size_t count = static_cast<size_t>((body + kPieceSize - 1) / kPieceSize);
-    // In rounds of a few pieces a thread, so that their CRCs take no memory
+    // In rounds of 64 pieces a thread, so that their CRCs take no memory
     // that grows with the file.
-    std::vector<Piece> pieces(std::min<size_t>(count, 4 * workers.jobs()));
+    std::vector<Piece> pieces(std::min<size_t>(count, 64 * workers.jobs()));
     uint16_t crc = 0;
     for (size_t first = 0; first < count; first += pieces.size()) {
         const size_t round = std::min(pieces.size(), count - first);

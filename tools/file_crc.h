@@ -15,7 +15,7 @@
 constexpr size_t kReadSize = 128 * 1024;
 // A regular file of at least kSplitFrom bytes is read, with several jobs, as
 // pieces of kPieceSize bytes on as many threads (bench/README.md).
-constexpr uint64_t kPieceSize = 4 << 20;
+constexpr uint64_t kPieceSize = 1 << 20;
 constexpr uint64_t kSplitFrom = 2 * kPieceSize;
 
 // What file_crc found: the CRC and the library's lines for it, or why there

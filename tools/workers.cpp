@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
+#include <memory>
 #include <new>
 #include <system_error>
 
@@ -19,33 +21,63 @@ Workers::~Workers() {
         const std::lock_guard<std::mutex> hold(lock_);
         ending_ = true;
     }
-    queued_.notify_all();
+    wanted_.notify_all();
     for (std::thread &thread : threads_)
         thread.join();
 }
 
 void Workers::queue(Job &job, bool first) {
     std::unique_lock<std::mutex> lock(lock_);
-    if (!started_) {
-        started_ = true;
-        try {
-            threads_.reserve(jobs_ - 1);
-            while (threads_.size() + 1 < jobs_)
-                threads_.emplace_back(&Workers::serve, this);
-        } catch (const std::system_error &) {  // no thread to be had: fewer
-        } catch (const std::bad_alloc &) {
-        }
-    }
     if (first)
         queue_.push_front(&job);
     else
         queue_.push_back(&job);
+    queued_ = queue_.size();
     job.state = Job::queued;
+    // A thread looking for work takes it unasked; else a waiting one is
+    // woken, or a thread more made, up to the jobs asked for.
+    const bool unseen = spinning_ == 0;
+    if (unseen && idle_ == 0 && threads_.size() + 1 < jobs_ && !failed_) {
+        try {
+            threads_.emplace_back(&Workers::serve, this);
+        } catch (const std::system_error &) {  // no thread to be had: fewer
+            failed_ = true;
+        } catch (const std::bad_alloc &) {
+            failed_ = true;
+        }
+    }
     lock.unlock();
-    queued_.notify_one();
+    if (unseen)
+        wanted_.notify_one();
 }
 
-void Workers::unqueue(Job &job) { queue_.erase(std::find(queue_.begin(), queue_.end(), &job)); }
+void Workers::unqueue(Job &job) {
+    queue_.erase(std::find(queue_.begin(), queue_.end(), &job));
+    queued_ = queue_.size();
+}
+
+Job &Workers::take() {
+    Job &job = *queue_.front();
+    queue_.pop_front();
+    queued_ = queue_.size();
+    return job;
+}
+
+namespace {
+
+// A thread about to sleep for want of work (or of a job's end) looks again
+// for a while first: between short jobs, sleeping and being woken cost more
+// than the gap.
+template <class Condition>
+bool spin_until(Condition condition) {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::microseconds(50);
+    while (!condition())
+        if (std::chrono::steady_clock::now() > until)
+            return false;
+    return true;
+}
+
+}  // namespace
 
 void Workers::run_here(Job &job, std::unique_lock<std::mutex> &lock) {
     job.state = Job::running;
@@ -61,19 +93,23 @@ void Workers::run_here(Job &job, std::unique_lock<std::mutex> &lock) {
 void Workers::serve() {
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
-        queued_.wait(lock, [&] { return ending_ || (!paused_ && !queue_.empty()); });
+        if (queue_.empty() && !ending_) {
+            ++spinning_;
+            lock.unlock();
+            spin_until([&] { return queued_ != 0; });
+            --spinning_;  // before the lock: a job queued after this wakes it
+            lock.lock();
+        }
+        ++idle_;
+        wanted_.wait(lock, [&] { return ending_ || (!paused_ && !queue_.empty()); });
+        --idle_;
         if (ending_)
             return;
-        Job &job = *queue_.front();
-        queue_.pop_front();
-        run_here(job, lock);
+        run_here(take(), lock);
     }
 }
 
-bool Workers::done(Job &job) {
-    const std::lock_guard<std::mutex> hold(lock_);
-    return job.state == Job::done;
-}
+bool Workers::done(const Job &job) { return job.state == Job::done; }
 
 void Workers::wait(Job &job) {
     std::unique_lock<std::mutex> lock(lock_);
@@ -82,13 +118,15 @@ void Workers::wait(Job &job) {
         run_here(job, lock);
     }
     while (job.state != Job::done) {
-        if (queue_.empty()) {
-            done_.wait(lock);
+        if (!queue_.empty()) {
+            run_here(take(), lock);
             continue;
         }
-        Job &other = *queue_.front();
-        queue_.pop_front();
-        run_here(other, lock);
+        lock.unlock();
+        const bool ended = spin_until([&] { return job.state == Job::done || queued_ != 0; });
+        lock.lock();
+        if (!ended)
+            done_.wait(lock, [&] { return job.state == Job::done || !queue_.empty(); });
     }
 }
 
@@ -110,7 +148,7 @@ void Workers::alone(const std::function<void()> &fn) {
     lock.lock();
     paused_ = false;
     lock.unlock();
-    queued_.notify_all();
+    wanted_.notify_all();
 }
 
 void Workers::run_all(size_t count, const std::function<void(size_t)> &part) {
@@ -119,16 +157,18 @@ void Workers::run_all(size_t count, const std::function<void(size_t)> &part) {
         for (size_t i; (i = next.fetch_add(1, std::memory_order_relaxed)) < count;)
             part(i);
     };
-    std::vector<Job> helpers;
+    std::unique_ptr<Job[]> helpers;
+    size_t handed = 0;
     try {
-        helpers.resize(std::min<size_t>(count, jobs_) - 1);
-        for (Job &helper : helpers) {
-            helper.run = parts;
-            queue(helper, true);
+        const size_t wanted = std::min<size_t>(count, jobs_) - 1;
+        helpers.reset(new Job[wanted]);
+        for (; handed < wanted; ++handed) {
+            helpers[handed].run = parts;
+            queue(helpers[handed], true);
         }
     } catch (const std::bad_alloc &) {  // the parts not handed out run here
     }
     parts();
-    for (Job &helper : helpers)
-        withdraw(helper);
+    for (size_t i = 0; i < handed; ++i)
+        withdraw(helpers[i]);
 }

@@ -4,6 +4,7 @@
 #ifndef VEKIMAGER_TOOLS_WORKERS_H
 #define VEKIMAGER_TOOLS_WORKERS_H
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <deque>
@@ -15,15 +16,16 @@
 // The default for -j: the CPUs this process may run on.
 unsigned default_jobs();
 
-// Work handed to the threads; its state is under their lock.
+// Work handed to the threads; its state changes under their lock.
 struct Job {
     std::function<void()> run;  // must not throw
-    enum State { idle, queued, running, done } state = idle;
+    enum State { idle, queued, running, done };
+    std::atomic<State> state{idle};
 };
 
-// JOBS threads in all, the calling one among them; the others start at the
-// first job queued, and a thread the system cannot make only means fewer
-// (down to the calling thread alone).
+// JOBS threads in all, the calling one among them; the others start one at
+// a time, when a job is queued and none is free, and a thread the system
+// cannot make only means fewer (down to the calling thread alone).
 class Workers {
 public:
     explicit Workers(unsigned jobs) : jobs_(jobs) {}
@@ -34,7 +36,7 @@ public:
     unsigned jobs() const { return jobs_; }
     // JOB to the first free thread; FIRST: before every job queued so far.
     void queue(Job &job, bool first = false);
-    bool done(Job &job);
+    static bool done(const Job &job);
     // Until JOB has run: runs it here if no thread has taken it, else runs
     // other queued jobs meanwhile.
     void wait(Job &job);
@@ -51,15 +53,19 @@ private:
     void serve();
     void run_here(Job &job, std::unique_lock<std::mutex> &lock);
     void unqueue(Job &job);
+    Job &take();  // the first queued, under the lock
 
     const unsigned jobs_;
-    bool started_ = false;
+    bool failed_ = false;  // a thread could not be made: no more are tried
     bool ending_ = false;
     bool paused_ = false;
     unsigned running_ = 0;
+    unsigned idle_ = 0;                // threads waiting for a job
+    std::atomic<unsigned> spinning_{0};  // threads looking for one, about to wait
     std::mutex lock_;
-    std::condition_variable queued_, done_;
+    std::condition_variable wanted_, done_;
     std::deque<Job *> queue_;
+    std::atomic<size_t> queued_{0};  // queue_'s size, for a look without the lock
     std::vector<std::thread> threads_;
 };
 
