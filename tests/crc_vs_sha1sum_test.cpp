@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -130,6 +131,58 @@ TEST_F(CrcVsSha1sum, SameLinesMessagesAndStatus) {
             EXPECT_EQ(tool.out, as_crc(peer.out)) << c.label << " " << locale;
             EXPECT_EQ(tool.err, peer_err) << c.label << " " << locale;
             EXPECT_EQ(tool.status, peer.status) << c.label << " " << locale;
+        }
+    }
+}
+
+// Each form crc writes ended by a line feed, its default too (the library's
+// lines among the tool's), checks clean: crc FORM FILES > list, then
+// crc -c --strict -w list, says what sha1sum -c --strict -w says of
+// sha1sum's own list, status 0 and no warning.
+TEST_F(CrcVsSha1sum, OwnOutputChecksCleanAsSha1sumsDoes) {
+    const std::string list = ToolFiles::dir + "/round-trip.list";
+    // OPTIONS then every file, written to the list; then the list checked.
+    const auto list_and_check = [&](const std::vector<std::string> &options, bool sha1, const char *locale) {
+        std::vector<std::string> args = options;
+        args.push_back("--");
+        for (const auto &file : kFiles)
+            args.push_back(file.first);
+        const std::string cwd = folder();
+        ToolIo io;
+        io.cwd = cwd.c_str();
+        io.env = {std::string("LC_ALL=") + locale};
+        io.program = sha1 ? "sha1sum" : nullptr;
+        std::ofstream{list};  // run_tool opens it as it is
+        io.stdout_path = list.c_str();
+        const std::vector<std::string> check = {"-c", "--strict", "-w", list};
+        if (!sha1) {
+            args.insert(args.begin(), "crc");
+            const ToolRun listed = run_tool(args, io);
+            EXPECT_EQ(listed.status, 0) << listed.err;
+            io.stdout_path = nullptr;
+            std::vector<std::string> crc_check = check;
+            crc_check.insert(crc_check.begin(), "crc");
+            return run_tool(crc_check, io);
+        }
+        EXPECT_EQ(run_tool(args, io).status, 0);
+        io.stdout_path = nullptr;
+        return run_tool(check, io);
+    };
+    for (const std::vector<std::string> &form : std::vector<std::vector<std::string>>{
+             {}, {"--brief"}, {"-b"}, {"-t"}, {"--tag"}, {"--tag", "-b"}, {"-b", "--brief"}}) {
+        // sha1sum has no --brief: its lines are the tool's with it.
+        std::vector<std::string> peer_form;
+        std::copy_if(form.begin(), form.end(), std::back_inserter(peer_form),
+                     [](const std::string &option) { return option != "--brief"; });
+        const std::string label = form.empty() ? "default" : form[0] + (form.size() > 1 ? " " + form[1] : "");
+        for (const char *locale : kLocales) {
+            const ToolRun peer = list_and_check(peer_form, true, locale);
+            const ToolRun tool = list_and_check(form, false, locale);
+            EXPECT_EQ(peer.err, "") << label << " " << locale;
+            EXPECT_EQ(peer.status, 0) << label << " " << locale;
+            EXPECT_EQ(tool.out, peer.out) << label << " " << locale;
+            EXPECT_EQ(tool.err, "") << label << " " << locale;
+            EXPECT_EQ(tool.status, 0) << label << " " << locale;
         }
     }
 }
