@@ -1,7 +1,9 @@
 // size: the library's two lines per name, or "SIZE  KIND  NAME" with --brief.
 #include "vekimager_utils.h"
 
+#include <optional>
 #include <string>
+#include <string_view>
 
 #include "commands.h"
 #include "escape_name.h"
@@ -12,16 +14,15 @@
 
 namespace {
 
-// The library's kinds by the size it returns for them (each size is unique).
-const char *kind_of(int32_t size) {
-    switch (size) {
-    case 96136: return "chromatix_3a_parms_type";
-    case 56520: return "chromatix_VFE_common_type";
-    case 44344: return "chromatix_cpp_type";
-    case 15340: return "chromatix_sw_postproc_type";
-    case 70460: return "chromatix_parms_type";
-    default: return nullptr;
-    }
+// The kind in the library's two lines, "getsize is KIND\n" and
+// "getsize size SIZE \n" for the SIZE it returned; nothing for other lines.
+std::optional<std::string_view> kind_in(std::string_view lines, int32_t size) {
+    constexpr std::string_view kKindLine = "getsize is ";
+    const size_t end = lines.find('\n');
+    if (lines.substr(0, kKindLine.size()) != kKindLine || end == std::string_view::npos || end == kKindLine.size() ||
+        lines.substr(end + 1) != "getsize size " + std::to_string(size) + " \n")
+        return std::nullopt;
+    return lines.substr(kKindLine.size(), end - kKindLine.size());
 }
 
 }  // namespace
@@ -40,12 +41,12 @@ int run_size(const Command &command) {
             put(lines);
             return true;
         }
-        const char *kind = kind_of(size);
-        if (kind == nullptr) {
-            complain(quoted(name), "unknown size " + std::to_string(size));
+        const std::optional<std::string_view> kind = kind_in(lines, size);
+        if (!kind) {
+            complain(quoted(name), "unexpected lines from the library: " + quoted(lines));
             return false;
         }
-        const std::string head = std::to_string(size) + "  " + kind + "  ";
+        const std::string head = std::to_string(size) + "  " + std::string(*kind) + "  ";
         put(name_needs_escape(name) ? "\\" + head + escape_name(name) + '\n' : head + std::string(name) + '\n');
         return true;
     });
