@@ -273,8 +273,9 @@ TEST(ReasonsInTheLanguage, FromTheFirstMessage) {
 // messages as sha1sum quotes them: where DEL and the control bytes that have
 // no C escape print (a source of the test's own, single-byte and UTF-8),
 // names holding them beside quotes, blanks and #, as characters that print
-// like those beyond ASCII; and in Korean's EUC-KR, whose characters take up
-// to two bytes, names holding one whole, cut short or beside quotes.
+// like those beyond ASCII; in Korean's EUC-KR, whose characters take up
+// to two bytes, names holding one whole, cut short or beside quotes; and in
+// Armenian's ARMSCII-8, bytes that isprint refuses though they map to ASCII.
 TEST(CrcVsSha1sumLocale, NamesQuotedAsBySha1sum) {
     if (!std::string(VEKIMAGER_TOOL_EMULATOR).empty())
         GTEST_SKIP() << "the locale is compiled for the host's C library, not the emulated one";
@@ -318,7 +319,12 @@ TEST(CrcVsSha1sumLocale, NamesQuotedAsBySha1sum) {
         {own, "ANSI_X3.4-1968", "printing-controls.ascii", controls},
         {own, "UTF-8", "printing-controls.utf-8", controls},
         {"ko_KR", "EUC-KR", "ko_KR.euckr",
-         {"\xb0\xa1", "a'\xb0\xa1", "a \xb0\xa1", "\xb0", "\xb0\xa1\xff", "'\xb0", "\xb0\xa1'\x7f"}}};
+         {"\xb0\xa1", "a'\xb0\xa1", "a \xb0\xa1", "\xb0", "\xb0\xa1\xff", "'\xb0", "\xb0\xa1'\x7f"}},
+        // Where bytes that isprint refuses (0xa4, 0xa5, 0xa9, 0xab, 0xac) are
+        // characters to mbrtowc, ) ( . , and -, which iswprint takes: a
+        // single-byte locale is read by isprint alone, as sha1sum reads it.
+        {"hy_AM", "ARMSCII-8", "hy_AM.armscii8",
+         {"\xb2\xb3", "a\xa4" "b", "\xa5", "\xa9x", "'\xab", "a b\xac", "\xb2'"}}};
     std::string skipped;
     for (const Compiled &c : locales) {
         SCOPED_TRACE(c.locale);
