@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: \"1 \": not a decimal number\n"
                  "vekimager-util: \"1-\": not a decimal number\n",
                  1},
-        ToolCase{"version", {"--version"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0}),
+        ToolCase{"version", {"--version"}, "", kVersionText, "", 0}),
     case_name);
 
 // --brief, before or after the subcommand: one line of the tool's own per
@@ -898,17 +898,15 @@ TEST(ToolTime, PlainCopiesTheLibrarysLineByteForByte) {
     EXPECT_EQ(run.status, 0);
 }
 
-// Help goes to stdout: a description line, then the same usage as a usage
-// error shows (NAME and NUMBER required, as they are).
+// Help goes to stdout, starting with its usage lines as GNU tools' help
+// does, then the description line.
 TEST(ToolHelp, GoesToStdoutWithTheToolsUsage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--help"}, kUsage}, {{"-h"}, kUsage}, {{"size", "--help"}, kSizeUsage}, {{"crc", "-h"}, kCrcUsage},
         {{"time", "--help"}, kTimeUsage}, {{"hash", "--help"}, kHashUsage}, {{"--brief", "crc", "-ch"}, kCrcUsage}};
     for (const auto &[args, usage] : cases) {
         const ToolRun run = run_tool(args);
-        const size_t line_end = run.out.find('\n');
-        ASSERT_NE(line_end, std::string::npos) << args[0];
-        EXPECT_EQ(run.out.substr(line_end + 1, usage.size()), usage) << args[0];
+        EXPECT_EQ(run.out.substr(0, usage.size()), usage) << args[0];
         EXPECT_NE(run.out.find("\nOptions:\n"), std::string::npos) << args[0];
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
@@ -956,6 +954,14 @@ TEST(ToolHelp, EachHelpWhole) {
             EXPECT_EQ(run.status, 0);
         }
     }
+}
+
+// The version in GNU's form, within 80 columns too.
+TEST(ToolHelp, VersionWhole) {
+    const ToolRun run = run_tool({"--version"});
+    EXPECT_EQ(run.out, kVersionText);
+    for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+        EXPECT_LE(end - at, 80u) << run.out.substr(at, end - at);
 }
 
 // Whether process PID sleeps in a write to a full pipe (the kernel's

@@ -49,9 +49,10 @@ private:
 // The tool before its subcommand, or one subcommand.
 struct Syntax {
     const char *name;         // the subcommand's; null for the tool's own
-    const char *description;  // the help's first line
-    // Its usage lines, each starting with 7 blanks (where the first line says
-    // "usage: "); the tool's own help shows every subcommand's, then its own.
+    const char *description;  // the help's line after its usage lines
+    // Its usage lines, each starting with "  or:  " (where the help's first
+    // says "Usage: ", as GNU tools write them); the tool's own help shows
+    // every subcommand's, then its own.
     const char *usage;
     const char *operand;      // "NAME" for NAME..., null when it takes none
     bool operand_required;
