@@ -43,7 +43,7 @@ void check_file(const Command &command, const CheckLine &line, Counts &counts) {
         if (command.has(kIgnoreMissing) && result.error == ENOENT)
             return;
         ++counts.unreadable;
-        complain(quoted_name(line.name), result.why);
+        complain(file_in_message(line.name), result.why);
         if (!status)
             put_result(line.name, "FAILED open or read");
     } else if (result.crc != line.crc) {
@@ -64,11 +64,11 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
                                                          std::fclose);
     if (!is_stdin && !file) {
         const int error = errno;  // at once: the arguments below are made in no set order
-        complain(quoted_name(list), reason(error));
+        complain(file_in_message(list), reason(error));
         return false;
     }
     // As sha1sum names it in messages.
-    const std::string where = quoted_name(is_stdin ? "standard input" : list);
+    const std::string where = file_in_message(is_stdin ? "standard input" : list);
     Counts counts;
     bool lines_failed = false;  // a line lost to memory: its file is unknown, the list fails
     const int error = for_each_line(is_stdin ? stdin : file.get(), where, lines_failed,
@@ -114,6 +114,6 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
 
 int run_check(const Command &command) {
     UntaggedForm form = UntaggedForm::unknown;
-    return for_each_operand(command.operands, quoted_name, kDashIsStdin,
+    return for_each_operand(command.operands, file_in_message, kDashIsStdin,
                             [&](std::string_view list) { return check_list(command, std::string(list), form); });
 }

@@ -45,11 +45,11 @@ std::string option_problem(const Syntax &syntax, std::string_view word, int bad)
             if (!name.empty() && std::string_view(row.name).substr(0, name.size()) == name)
                 matches += std::string(count++ == 0 ? "" : ", ") + "--" + row.name;
         if (count > 1)
-            return "option " + quoted(word) + " is ambiguous (" + matches + ")";
-        return "unknown option " + quoted(word);
+            return "option " + item_in_message(word) + " is ambiguous (" + matches + ")";
+        return "unknown option " + item_in_message(word);
     }
     // A '-' inside a word of short options ("-b-") is not "--": the word is named.
-    return "unknown option " + quoted(bad == '-' ? std::string(word) : std::string{'-', static_cast<char>(bad)});
+    return "unknown option " + item_in_message(bad == '-' ? std::string(word) : std::string{'-', static_cast<char>(bad)});
 }
 
 // Reads the options of SYNTAX in ARGV[1] to ARGV[ARGC - 1], with ORDER '-'
@@ -112,7 +112,7 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
 // without the one it needs or with one it refuses.
 std::optional<std::string> combination_problem(const Syntax &syntax, const Reading &read) {
     if (syntax.operand == nullptr && !read.operands.empty())
-        return "unexpected argument " + quoted(read.operands[0]);
+        return "unexpected argument " + item_in_message(read.operands[0]);
     if (syntax.operand_required && read.operands.empty())
         return std::string("missing ") + syntax.operand;
     for (const OptionRow &row : syntax.options) {
@@ -147,7 +147,7 @@ CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct
     while (found < syntaxes.size() && std::strcmp(syntaxes[found].name, argv[subcommand_at]) != 0)
         ++found;
     if (found == syntaxes.size())
-        return UsageError{std::nullopt, "unknown subcommand " + quoted(argv[subcommand_at])};
+        return UsageError{std::nullopt, "unknown subcommand " + item_in_message(argv[subcommand_at])};
     const Subcommand subcommand = static_cast<Subcommand>(found);
 
     // The subcommand's name stands where getopt_long expects the program's.

@@ -20,10 +20,10 @@ int run_crc(const Command &command) {
                                                   : CrcStyle::text;
     const char end = command.has(kZero) ? '\0' : '\n';
     std::string line;  // every file's, so that its memory is had once
-    return for_each_operand(command.operands, quoted_name, kDashIsStdin, [&](std::string_view file) {
+    return for_each_operand(command.operands, file_in_message, kDashIsStdin, [&](std::string_view file) {
         const FileCrc result = file_crc(file);
         if (!result.ok()) {
-            complain(quoted_name(file), result.why);
+            complain(file_in_message(file), result.why);
             return false;
         }
         if (library_line)

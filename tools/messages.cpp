@@ -33,9 +33,9 @@ void complain(std::string_view item, std::string_view reason) {
                  static_cast<int>(reason.size()), reason.data());
 }
 
-std::string quoted_name(std::string_view name) {
+std::string file_in_message(std::string_view name) {
     use_locale();
-    return quote_name(name);
+    return shell_quoted(name);
 }
 
 const char *reason(int error) {

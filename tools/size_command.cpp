@@ -28,11 +28,11 @@ std::optional<std::string_view> kind_in(std::string_view lines, int32_t size) {
 }  // namespace
 
 int run_size(const Command &command) {
-    return for_each_operand(command.operands, quoted, kDashIsLines, [&](std::string_view name) {
+    return for_each_operand(command.operands, item_in_message, kDashIsLines, [&](std::string_view name) {
         // The library would read only up to the NUL, another name than the
         // one given, and the name could not be shown on one line.
         if (name.find('\0') != std::string_view::npos) {
-            complain(quoted(name), "name holds a NUL byte");
+            complain(item_in_message(name), "name holds a NUL byte");
             return false;
         }
         const int32_t size = getsize(std::string(name).c_str());
@@ -43,7 +43,7 @@ int run_size(const Command &command) {
         }
         const std::optional<std::string_view> kind = kind_in(lines, size);
         if (!kind) {
-            complain(quoted(name), "unexpected lines from the library: " + quoted(lines));
+            complain(item_in_message(name), "unexpected lines from the library: " + item_in_message(lines));
             return false;
         }
         const std::string head = std::to_string(size) + "  " + std::string(*kind) + "  ";
