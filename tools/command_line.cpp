@@ -2,6 +2,7 @@
 
 #include <getopt.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -143,25 +144,25 @@ CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct
         return UsageError{std::nullopt, "missing subcommand"};
 
     const std::vector<Syntax> &syntaxes = subcommand_syntaxes();
-    size_t found = 0;
-    while (found < syntaxes.size() && std::strcmp(syntaxes[found].name, argv[subcommand_at]) != 0)
-        ++found;
-    if (found == syntaxes.size())
+    const auto found = std::find_if(syntaxes.begin(), syntaxes.end(), [&](const Syntax &syntax) {
+        return std::strcmp(syntax.name, argv[subcommand_at]) == 0;
+    });
+    if (found == syntaxes.end())
         return UsageError{std::nullopt, "unknown subcommand " + item_in_message(argv[subcommand_at])};
-    const Subcommand subcommand = static_cast<Subcommand>(found);
+    const Subcommand subcommand = *found->subcommand;
 
     // The subcommand's name stands where getopt_long expects the program's.
     Reading read;
     read.options = tool.options;
     read.operands.reserve(static_cast<size_t>(argc - subcommand_at));
-    const int rest = subcommand_at + read_options(syntaxes[found], argc - subcommand_at, argv + subcommand_at,
+    const int rest = subcommand_at + read_options(*found, argc - subcommand_at, argv + subcommand_at,
                                                   posixly_correct ? '+' : '-', read);
     if (read.error)
         return UsageError{subcommand, *read.error};
     if (read.stop == kHelp)
         return Help{subcommand};
     read.operands.insert(read.operands.end(), argv + rest, argv + argc);
-    if (const std::optional<std::string> problem = combination_problem(syntaxes[found], read))
+    if (const std::optional<std::string> problem = combination_problem(*found, read))
         return UsageError{subcommand, *problem};
     return Command{subcommand, read.options, std::move(read.operands)};
 }

@@ -1,6 +1,6 @@
 #include "options.h"
 
-#include <cstddef>
+#include <algorithm>
 
 namespace {
 
@@ -11,7 +11,7 @@ const OptionRow kHelpRow = {kHelp, "help", 'h', "display this help and exit"};
 
 const Syntax &tool_syntax() {
     static const Syntax tool = {
-        nullptr, "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.",
+        std::nullopt, nullptr, "Camera tuning-data helpers: block sizes, CRC-16/ARC, time, digests.",
         "  or:  vekimager-util --help | --version\n"
         "  or:  vekimager-util SUBCOMMAND --help\n",
         nullptr, false, nullptr, false,
@@ -20,13 +20,12 @@ const Syntax &tool_syntax() {
     return tool;
 }
 
-// In the order of Subcommand.
 const std::vector<Syntax> &subcommand_syntaxes() {
     static const std::vector<Syntax> subcommands = {
-        {"size", "Print the kind and byte size of each tuning-data item name",
+        {Subcommand::size, "size", "Print the kind and byte size of each tuning-data item name",
          "  or:  vekimager-util [--brief] size [--brief] [--] NAME...\n", "NAME", true,
          "item names (- reads them from standard input, one per line)", false, {kBriefRow, kHelpRow}},
-        {"crc", "Print the CRC-16/ARC of each file (standard input for none or -)",
+        {Subcommand::crc, "crc", "Print the CRC-16/ARC of each file (standard input for none or -)",
          "  or:  vekimager-util [--brief] crc [--brief] [-b|--binary|-t|--text] [--tag]\n"
          "                                [-z|--zero] [--] [FILE...]\n"
          "  or:  vekimager-util crc -c|--check [--quiet] [--status] [--strict] [-w|--warn]\n"
@@ -68,10 +67,10 @@ const std::vector<Syntax> &subcommand_syntaxes() {
          "Of --binary and --text the last one given wins.\n"
          "Lists written with -z are for other programs: crc -c reads lines that end in a\n"
          "line feed.\n"},
-        {"time", "Print the wall-clock time of day", "  or:  vekimager-util [--brief] time [--brief]\n", nullptr,
+        {Subcommand::time, "time", "Print the wall-clock time of day", "  or:  vekimager-util [--brief] time [--brief]\n", nullptr,
          false, nullptr, false,
          {kBriefRow, kHelpRow}},
-        {"hash", "Print the SHA-1 digest of each 32-bit decimal number",
+        {Subcommand::hash, "hash", "Print the SHA-1 digest of each 32-bit decimal number",
          "  or:  vekimager-util [--brief] hash [--brief] [--] NUMBER...\n", "NUMBER", true,
          "numbers from -2147483648 to 2147483647 (- reads them from standard input, one per line)", true,
          {kBriefRow, kHelpRow}},
@@ -79,4 +78,8 @@ const std::vector<Syntax> &subcommand_syntaxes() {
     return subcommands;
 }
 
-const Syntax &syntax_of(Subcommand subcommand) { return subcommand_syntaxes()[static_cast<size_t>(subcommand)]; }
+const Syntax &syntax_of(Subcommand subcommand) {
+    const std::vector<Syntax> &syntaxes = subcommand_syntaxes();
+    return *std::find_if(syntaxes.begin(), syntaxes.end(),
+                         [&](const Syntax &syntax) { return syntax.subcommand == subcommand; });
+}
