@@ -109,17 +109,17 @@ void check_usage_error(const UsageError &error) {
         report_mismatch("a usage error's message: one line of lower-case text", "", error.message);
 }
 
-void check_help(const std::string &text) {
-    const size_t first = text.find('\n');
-    if (first == std::string::npos ||
-        text.compare(first + 1, 22, "usage: vekimager-util ") != 0 || text.find("\nOptions:\n") == std::string::npos ||
-        has_control_byte(text, false) || [&] {
-            for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
-                if (end - at > 80)
-                    return true;
+bool fits_80_columns(const std::string &text) {
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        if (end - at > 80)
             return false;
-        }())
-        report_mismatch("help: a description line, usage lines and options, within 80 columns", "", text);
+    return true;
+}
+
+void check_help(const std::string &text) {
+    if (text.compare(0, 22, "Usage: vekimager-util ") != 0 || text.find("\nOptions:\n") == std::string::npos ||
+        has_control_byte(text, false) || !fits_80_columns(text))
+        report_mismatch("help: usage lines first, a description line and options, within 80 columns", "", text);
 }
 
 }  // namespace
@@ -160,8 +160,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
     } else if (const Help *help = std::get_if<Help>(&line)) {
         check_help(help_text(help->subcommand));
     } else if (const std::string version = version_text();
-               version.rfind("vekimager-util ", 0) != 0 || version.find('\n') != version.size() - 1) {
-        report_mismatch("the version: one line", "vekimager-util VERSION", version);
+               version.rfind("vekimager-util (libvekimager_utils) ", 0) != 0 ||
+               version.find("\nCopyright (C) ") == std::string::npos || version.back() != '\n' ||
+               !fits_80_columns(version)) {
+        report_mismatch("the version: GNU's lines within 80 columns",
+                        "vekimager-util (libvekimager_utils) VERSION\nCopyright (C) ...", version);
     }
     return 0;
 }

@@ -112,7 +112,7 @@ std::optional<std::string> read_word(std::string_view word) {
                 return std::nullopt;
             ++i;
         } else {
-            return std::nullopt;  // quote_name writes nothing else outside quotes
+            return std::nullopt;  // shell_quoted writes nothing else outside quotes
         }
     }
     return out;
@@ -150,7 +150,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size) {
         name.remove_prefix(1);
     ::uselocale(utf8 ? utf8_locale : c_locale);
 
-    const std::string quoted = quote_name(name);
+    const std::string quoted = shell_quoted(name);
     bool bare = !name.empty();
     for (size_t i = 0; bare && i < name.size(); ++i)
         bare = bare_word_byte(name[i], i, name.size());

@@ -96,6 +96,17 @@ expect 'vekimager-util --brief crc ne' 'new^Jline'
 # Where the tool takes no file, none is offered.
 expect 'vekimager-util size ' ''
 expect 'vekimager-util frobnicate ' ''
+# Nor after help or the version, which end the reading, nor as an option's
+# value, a usage error (readline splits the word at the =).
+expect 'vekimager-util --help ' ''
+expect 'vekimager-util --version ' ''
+expect 'vekimager-util crc --help ' ''
+expect 'vekimager-util crc -c --help ' ''
+expect 'vekimager-util crc --check=' ''
+expect 'vekimager-util crc --check=a' ''
+# No option the words typed refuse: -c and -t after --tag.
+expect 'vekimager-util crc --tag -' '--|--binary|--brief|--help|--jobs|--tag|--zero|-b|-h|-j|-z'
+expect 'vekimager-util crc -z --' '--|--binary|--brief|--help|--jobs|--tag|--text|--zero'
 
 # The name with a line feed completes as one word, which the tool reads as
 # one file: its line escapes the name.

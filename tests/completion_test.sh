@@ -76,7 +76,36 @@ expect 'vekimager-util time ' ''
 expect 'vekimager-util crc -' "$crc_options"
 expect 'vekimager-util --brief crc --b' '--binary|--brief'
 expect 'vekimager-util crc --t' '--tag|--text'
-expect 'vekimager-util crc --tag -' "$crc_options"
+# Not what the words typed refuse: -c and -t after --tag, -c after -z.
+expect 'vekimager-util crc --tag -' '--|--binary|--brief|--help|--jobs|--tag|--zero|-b|-h|-j|-z'
+expect 'vekimager-util crc --ta -' '--|--binary|--brief|--help|--jobs|--tag|--zero|-b|-h|-j|-z'
+expect 'vekimager-util crc -t --tag --t' '--tag'
+expect 'vekimager-util crc --tag -b -' '--|--binary|--brief|--help|--jobs|--tag|--zero|-b|-h|-j|-z'
+expect 'vekimager-util crc -z -' '--|--binary|--brief|--help|--jobs|--tag|--text|--zero|-b|-h|-j|-t|-z'
+expect 'vekimager-util crc --ze --c' ''
+expect 'vekimager-util crc -bz -' '--|--binary|--brief|--help|--jobs|--tag|--text|--zero|-b|-h|-j|-t|-z'
+expect 'vekimager-util crc -t -' "$crc_options"
+# Nothing after help or the version, which end the reading, nor after an
+# option given a value (a usage error), whole or split at the = as bash
+# splits it; a name with a = after -- is a name.
+expect 'vekimager-util --help ' ''
+expect 'vekimager-util -h -' ''
+expect 'vekimager-util --version ' ''
+expect 'vekimager-util --vers -' ''
+expect 'vekimager-util --he ' ''
+expect 'vekimager-util crc --help ' ''
+expect 'vekimager-util crc -ch -' ''
+expect 'vekimager-util crc -c --help -' ''
+expect 'vekimager-util size -h ' ''
+expect 'vekimager-util hash -h -' ''
+expect 'vekimager-util hash -1 -' '--|--brief|--help|-h'
+expect 'vekimager-util crc --check=' ''
+expect 'vekimager-util crc --check= ' ''
+expect 'vekimager-util crc --check =' ''
+expect 'vekimager-util crc --check = ' ''
+expect 'vekimager-util crc --check = -' ''
+expect 'vekimager-util --brief= ' ''
+expect 'vekimager-util crc a = -' "$crc_options"
 expect 'vekimager-util crc -bc -' "$check_options"
 expect 'vekimager-util crc -tcw --q' '--quiet'
 expect 'vekimager-util crc -c -' "$check_options"

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -134,6 +135,58 @@ TEST_F(CrcVsSha1sum, SameLinesMessagesAndStatus) {
     }
 }
 
+// Each form crc writes ended by a line feed, its default too (the library's
+// lines among the tool's), checks clean: crc FORM FILES > list, then
+// crc -c --strict -w list, says what sha1sum -c --strict -w says of
+// sha1sum's own list, status 0 and no warning.
+TEST_F(CrcVsSha1sum, OwnOutputChecksCleanAsSha1sumsDoes) {
+    const std::string list = ToolFiles::dir + "/round-trip.list";
+    // OPTIONS then every file, written to the list; then the list checked.
+    const auto list_and_check = [&](const std::vector<std::string> &options, bool sha1, const char *locale) {
+        std::vector<std::string> args = options;
+        args.push_back("--");
+        for (const auto &file : kFiles)
+            args.push_back(file.first);
+        const std::string cwd = folder();
+        ToolIo io;
+        io.cwd = cwd.c_str();
+        io.env = {std::string("LC_ALL=") + locale};
+        io.program = sha1 ? "sha1sum" : nullptr;
+        std::ofstream{list};  // run_tool opens it as it is
+        io.stdout_path = list.c_str();
+        const std::vector<std::string> check = {"-c", "--strict", "-w", list};
+        if (!sha1) {
+            args.insert(args.begin(), "crc");
+            const ToolRun listed = run_tool(args, io);
+            EXPECT_EQ(listed.status, 0) << listed.err;
+            io.stdout_path = nullptr;
+            std::vector<std::string> crc_check = check;
+            crc_check.insert(crc_check.begin(), "crc");
+            return run_tool(crc_check, io);
+        }
+        EXPECT_EQ(run_tool(args, io).status, 0);
+        io.stdout_path = nullptr;
+        return run_tool(check, io);
+    };
+    for (const std::vector<std::string> &form : std::vector<std::vector<std::string>>{
+             {}, {"--brief"}, {"-b"}, {"-t"}, {"--tag"}, {"--tag", "-b"}, {"-b", "--brief"}}) {
+        // sha1sum has no --brief: its lines are the tool's with it.
+        std::vector<std::string> peer_form;
+        std::copy_if(form.begin(), form.end(), std::back_inserter(peer_form),
+                     [](const std::string &option) { return option != "--brief"; });
+        const std::string label = form.empty() ? "default" : form[0] + (form.size() > 1 ? " " + form[1] : "");
+        for (const char *locale : kLocales) {
+            const ToolRun peer = list_and_check(peer_form, true, locale);
+            const ToolRun tool = list_and_check(form, false, locale);
+            EXPECT_EQ(peer.err, "") << label << " " << locale;
+            EXPECT_EQ(peer.status, 0) << label << " " << locale;
+            EXPECT_EQ(tool.out, peer.out) << label << " " << locale;
+            EXPECT_EQ(tool.err, "") << label << " " << locale;
+            EXPECT_EQ(tool.status, 0) << label << " " << locale;
+        }
+    }
+}
+
 // What sha1sum refuses, the tool refuses too, with a usage error of its own
 // form naming the options.
 TEST_F(CrcVsSha1sum, RefusesWhatSha1sumRefuses) {
@@ -220,8 +273,9 @@ TEST(ReasonsInTheLanguage, FromTheFirstMessage) {
 // messages as sha1sum quotes them: where DEL and the control bytes that have
 // no C escape print (a source of the test's own, single-byte and UTF-8),
 // names holding them beside quotes, blanks and #, as characters that print
-// like those beyond ASCII; and in Korean's EUC-KR, whose characters take up
-// to two bytes, names holding one whole, cut short or beside quotes.
+// like those beyond ASCII; in Korean's EUC-KR, whose characters take up
+// to two bytes, names holding one whole, cut short or beside quotes; and in
+// Armenian's ARMSCII-8, bytes that isprint refuses though they map to ASCII.
 TEST(CrcVsSha1sumLocale, NamesQuotedAsBySha1sum) {
     if (!std::string(VEKIMAGER_TOOL_EMULATOR).empty())
         GTEST_SKIP() << "the locale is compiled for the host's C library, not the emulated one";
@@ -265,7 +319,12 @@ TEST(CrcVsSha1sumLocale, NamesQuotedAsBySha1sum) {
         {own, "ANSI_X3.4-1968", "printing-controls.ascii", controls},
         {own, "UTF-8", "printing-controls.utf-8", controls},
         {"ko_KR", "EUC-KR", "ko_KR.euckr",
-         {"\xb0\xa1", "a'\xb0\xa1", "a \xb0\xa1", "\xb0", "\xb0\xa1\xff", "'\xb0", "\xb0\xa1'\x7f"}}};
+         {"\xb0\xa1", "a'\xb0\xa1", "a \xb0\xa1", "\xb0", "\xb0\xa1\xff", "'\xb0", "\xb0\xa1'\x7f"}},
+        // Where bytes that isprint refuses (0xa4, 0xa5, 0xa9, 0xab, 0xac) are
+        // characters to mbrtowc, ) ( . , and -, which iswprint takes: a
+        // single-byte locale is read by isprint alone, as sha1sum reads it.
+        {"hy_AM", "ARMSCII-8", "hy_AM.armscii8",
+         {"\xb2\xb3", "a\xa4" "b", "\xa5", "\xa9x", "'\xab", "a b\xac", "\xb2'"}}};
     std::string skipped;
     for (const Compiled &c : locales) {
         SCOPED_TRACE(c.locale);

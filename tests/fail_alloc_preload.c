@@ -4,7 +4,8 @@
  * allocations come through these) made from the start of main on is
  * counted, and from the VEKIMAGER_FAIL_ALLOC_FROM-th one on each returns
  * NULL with ENOMEM (with VEKIMAGER_FAIL_ALLOC_ONCE set, that one alone);
- * unset or 0, none fails. At exit the number of counted
+ * unset or 0, none fails. With VEKIMAGER_FAIL_ALLOC_ABOVE set, every one
+ * that asks for more than that many bytes fails too. At exit the number of counted
  * calls is written to the file VEKIMAGER_ALLOC_COUNT names, if set.
  *
  * Calls from libcrypto itself are neither counted nor failed: the library
@@ -38,6 +39,7 @@ static main_function real_main;
 static int counting;
 static unsigned long fail_from;
 static int fail_once;
+static size_t fail_above;
 static unsigned long calls;
 /* The lowest and highest address of libcrypto's loaded segments. */
 static uintptr_t crypto_low, crypto_high;
@@ -60,15 +62,16 @@ static int find_libcrypto(struct dl_phdr_info *info, size_t size, void *data) {
     return 1;
 }
 
-/* Counts the call, unless libcrypto made it; false when it is to fail. */
-static int allowed(const void *caller) {
+/* Counts the call for SIZE bytes, unless libcrypto made it; false when it
+ * is to fail. */
+static int allowed(const void *caller, size_t size) {
     if (!__atomic_load_n(&counting, __ATOMIC_RELAXED))
         return 1;
     const uintptr_t at = (uintptr_t)caller;
     if (at >= crypto_low && at < crypto_high)
         return 1;
     const unsigned long n = __atomic_add_fetch(&calls, 1, __ATOMIC_RELAXED);
-    if (fail_from != 0 && (fail_once ? n == fail_from : n >= fail_from)) {
+    if ((fail_from != 0 && (fail_once ? n == fail_from : n >= fail_from)) || (fail_above != 0 && size > fail_above)) {
         errno = ENOMEM;
         return 0;
     }
@@ -77,25 +80,28 @@ static int allowed(const void *caller) {
 
 #define CALLER __builtin_return_address(0)
 
-void *malloc(size_t size) { return allowed(CALLER) ? __libc_malloc(size) : NULL; }
+void *malloc(size_t size) { return allowed(CALLER, size) ? __libc_malloc(size) : NULL; }
 
-void *calloc(size_t count, size_t size) { return allowed(CALLER) ? __libc_calloc(count, size) : NULL; }
+void *calloc(size_t count, size_t size) {
+    return allowed(CALLER, size != 0 && count > SIZE_MAX / size ? SIZE_MAX : count * size) ? __libc_calloc(count, size)
+                                                                                           : NULL;
+}
 
-void *realloc(void *old, size_t size) { return allowed(CALLER) ? __libc_realloc(old, size) : NULL; }
+void *realloc(void *old, size_t size) { return allowed(CALLER, size) ? __libc_realloc(old, size) : NULL; }
 
 void *reallocarray(void *old, size_t count, size_t size) {
     if (size != 0 && count > SIZE_MAX / size) {
         errno = ENOMEM;
         return NULL;
     }
-    return allowed(CALLER) ? __libc_realloc(old, count * size) : NULL;
+    return allowed(CALLER, count * size) ? __libc_realloc(old, count * size) : NULL;
 }
 
 int posix_memalign(void **out, size_t alignment, size_t size) {
     if (alignment % sizeof(void *) != 0 || (alignment & (alignment - 1)) != 0)
         return EINVAL;
     const int saved = errno;
-    void *p = allowed(CALLER) ? __libc_memalign(alignment, size) : NULL;
+    void *p = allowed(CALLER, size) ? __libc_memalign(alignment, size) : NULL;
     const int error = errno;
     errno = saved;
     if (p == NULL)
@@ -105,19 +111,21 @@ int posix_memalign(void **out, size_t alignment, size_t size) {
 }
 
 void *aligned_alloc(size_t alignment, size_t size) {
-    return allowed(CALLER) ? __libc_memalign(alignment, size) : NULL;
+    return allowed(CALLER, size) ? __libc_memalign(alignment, size) : NULL;
 }
 
-void *memalign(size_t alignment, size_t size) { return allowed(CALLER) ? __libc_memalign(alignment, size) : NULL; }
+void *memalign(size_t alignment, size_t size) { return allowed(CALLER, size) ? __libc_memalign(alignment, size) : NULL; }
 
-void *valloc(size_t size) { return allowed(CALLER) ? __libc_valloc(size) : NULL; }
+void *valloc(size_t size) { return allowed(CALLER, size) ? __libc_valloc(size) : NULL; }
 
-void *pvalloc(size_t size) { return allowed(CALLER) ? __libc_pvalloc(size) : NULL; }
+void *pvalloc(size_t size) { return allowed(CALLER, size) ? __libc_pvalloc(size) : NULL; }
 
 static int counted_main(int argc, char **argv, char **envp) {
     const char *from = getenv("VEKIMAGER_FAIL_ALLOC_FROM");
     fail_from = from != NULL ? strtoul(from, NULL, 10) : 0;
     fail_once = getenv("VEKIMAGER_FAIL_ALLOC_ONCE") != NULL;
+    const char *above = getenv("VEKIMAGER_FAIL_ALLOC_ABOVE");
+    fail_above = above != NULL ? strtoul(above, NULL, 10) : 0;
     dl_iterate_phdr(find_libcrypto, NULL);
     __atomic_store_n(&counting, 1, __ATOMIC_RELAXED);
     return real_main(argc, argv, envp);

@@ -87,8 +87,8 @@ synopsis=$(printf '%s\n' "$text" | sed 's/\\f[BIRP]//g; s/\\ /\x1f/g' | awk '
     { print "FAIL: a synopsis line this test cannot read: " $0 > "/dev/stderr"; exit 1 }' | tr '\037' ' ')
 # The usage lines of a help on standard input, each with its continuation.
 usage_lines() {
-    awk '/^usage: / { sub(/^usage: /, ""); line = $0; on = 1; next }
-         on && /^       vekimager-util / { print line; sub(/^ +/, ""); line = $0; next }
+    awk '/^Usage: / { sub(/^Usage: /, ""); line = $0; on = 1; next }
+         on && /^  or:  vekimager-util / { print line; sub(/^  or:  /, ""); line = $0; next }
          on && /^ +[^ ]/ { sub(/^ +/, ""); line = line " " $0; next }
          on { print line; line = ""; exit }
          END { if (line != "") print line }'

@@ -1,6 +1,6 @@
-// quote_name beside coreutils' sha1sum itself: the same names given to both,
+// shell_quoted beside coreutils' sha1sum itself: the same names given to both,
 // under LC_ALL=C and C.UTF-8, sha1sum's message for each missing file
-// compared byte for byte with the one built from quote_name. A short table of
+// compared byte for byte with the one built from shell_quoted. A short table of
 // sha1sum's answers also runs where sha1sum is missing.
 #include <gtest/gtest.h>
 
@@ -95,11 +95,11 @@ TEST(QuoteName, GivesSha1sumsKnownAnswers) {
     for (const Known &k : kKnown) {
         {
             const InLocale c("C");
-            EXPECT_EQ(quote_name(k.name), k.in_c) << printable(k.name) << " under C";
+            EXPECT_EQ(shell_quoted(k.name), k.in_c) << printable(k.name) << " under C";
         }
         const InLocale utf8("C.UTF-8");
         ASSERT_TRUE(utf8.ok()) << "no C.UTF-8 locale";
-        EXPECT_EQ(quote_name(k.name), k.in_utf8) << printable(k.name) << " under C.UTF-8";
+        EXPECT_EQ(shell_quoted(k.name), k.in_utf8) << printable(k.name) << " under C.UTF-8";
     }
 }
 
@@ -108,7 +108,7 @@ TEST(QuoteName, LeavesErrnoAsItWas) {
     const InLocale utf8("C.UTF-8");
     ASSERT_TRUE(utf8.ok()) << "no C.UTF-8 locale";
     errno = ENOENT;
-    const std::string quoted = quote_name("\x80 \xc3");
+    const std::string quoted = shell_quoted("\x80 \xc3");
     const int after = errno;
     EXPECT_EQ(quoted, "''$'\\200'' '$'\\303'");
     EXPECT_EQ(after, ENOENT);
@@ -218,14 +218,14 @@ TEST(QuoteName, MatchesSha1sumsMessages) {
             // Why the file cannot be opened: missing, or its name too long.
             ASSERT_NE(::faccessat(dir_fd, name.c_str(), F_OK, 0), 0) << printable(name) << " exists";
             const std::string reason = std::strerror(errno);
-            const std::string want = "sha1sum: " + quote_name(name) + ": " + reason + "\n";
+            const std::string want = "sha1sum: " + shell_quoted(name) + ": " + reason + "\n";
             const size_t end = run.err.find('\n', at);
             ASSERT_NE(end, std::string::npos) << "sha1sum said less than expected, at " << printable(name);
             const std::string line = run.err.substr(at, end + 1 - at);
             at = end + 1;
             if (line != want && ++mismatches <= 20)
                 ADD_FAILURE() << locale << ", name " << printable(name) << "\n  sha1sum:    " << printable(line)
-                              << "\n  quote_name: " << printable(want);
+                              << "\n  shell_quoted: " << printable(want);
         }
         EXPECT_EQ(mismatches, 0u) << locale << ": names quoted otherwise than by sha1sum";
         EXPECT_EQ(at, run.err.size()) << locale << ": sha1sum said more than expected";

@@ -245,4 +245,19 @@ TEST(AllocationSweepOnAFullDisk, EveryFailureEndsCleanly) {
     }
 }
 
+// A message's quoted item takes its own size exactly: the escaped copy
+// (N + 1 bytes with its terminator) and the quoted one (N + 3), no more. A
+// word of 100000 letters given to hash is named in its message where no
+// allocation may pass 100003 bytes, and at one byte less the memory runs out.
+TEST(AllocationBound, MessageQuotesAnItemInItsOwnSize) {
+    const std::string word(100000, 'x');
+    const SweepCase c{"hash_long_word", {"hash", word}, "", {}, {}};
+    const ToolRun fits = run_tool(c.args, io_for(c, true, "VEKIMAGER_FAIL_ALLOC_ABOVE=100003"));
+    EXPECT_EQ(fits.err, "vekimager-util: \"" + word + "\": not a decimal number\n");
+    EXPECT_EQ(fits.status, 1);
+    const ToolRun short_by_one = run_tool(c.args, io_for(c, true, "VEKIMAGER_FAIL_ALLOC_ABOVE=100002"));
+    EXPECT_EQ(short_by_one.err, "vekimager-util: Cannot allocate memory\n");
+    EXPECT_EQ(short_by_one.status, 1);
+}
+
 }  // namespace

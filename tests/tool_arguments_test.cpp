@@ -33,7 +33,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "@/check.bin: OK\n", "", 0},
         ToolCase{"brief_both_sides", {"--b", "size", "--bri", "cpp"}, "", "44344  chromatix_cpp_type  cpp\n", "", 0},
         ToolCase{"status_after_quiet_wins", {"crc", "-c", "--qu", "--stat"}, "0000  @/check.bin\n", "", "", 1},
-        ToolCase{"version", {"--vers"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0},
+        ToolCase{"version", {"--vers"}, "", kVersionText, "", 0},
         ToolCase{"value_names_the_whole_option", {"size", "--br=0", "cpp"}, "", "",
                  "vekimager-util: size: option \"--brief\" takes no value\n" + kSizeTry, 2},
         ToolCase{"ambiguous", {"crc", "-c", "--st", "-"}, "", "",
@@ -94,9 +94,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         ToolCase{"subcommand_help_with_no_name", {"size", "-h"}, "", kSizeHelp, "", 0},
         ToolCase{"subcommand_help_after_an_item", {"size", "cpp", "--he"}, "", kSizeHelp, "", 0},
-        ToolCase{"version_first", {"--version", "--help"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0},
+        ToolCase{"version_first", {"--version", "--help"}, "", kVersionText, "", 0},
         ToolCase{"version_then_anything", {"--version", "size", "-x"}, "",
-                 "vekimager-util " VEKIMAGER_VERSION "\n", "", 0},
+                 kVersionText, "", 0},
         ToolCase{"help_is_not_an_item_after_double_dash", {"size", "--", "--help"}, "",
                  "getsize is chromatix_parms_type\ngetsize size 70460 \n", "", 0}),
     case_name);
@@ -131,7 +131,7 @@ TEST(ToolArguments, SameWithFreshMemoryFilled) {
         {"size", {"--b", "size", "--bri", "cpp"}, "", "44344  chromatix_cpp_type  cpp\n", "", 0},
         {"hash", {"hash", "--brief", "-1", "7"}, "", kHashMinus1 + "  -1\n" + kHash7 + "  7\n", "", 0},
         {"time_help", {"time", "--he"}, "", kTimeHelp, "", 0},
-        {"version", {"--vers"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0},
+        {"version", {"--vers"}, "", kVersionText, "", 0},
     };
     for (const ToolCase &c : cases)
         expect_case(c, {"MALLOC_PERTURB_=165"});

@@ -172,18 +172,17 @@ TEST(CheckRoundTrip, BriefAndTaggedOutputChecksClean) {
         EXPECT_EQ(checked.err, "") << form.back();
         EXPECT_EQ(checked.status, 0) << form.back();
     }
-    // Without --brief: the same, each of the library's lines an improperly
-    // formatted one, which only --strict fails.
+    // Without --brief: the same, the library's lines skipped as blank lines
+    // are, so that neither --warn nor --strict finds a line to name.
     for (const char *form : {"-t", "-b"}) {
         const std::string list = write_list("round.list", {form}, files);
-        const ToolRun checked = run_tool({"crc", "-c", list});
+        const ToolRun checked = run_tool({"crc", "-c", "--strict", "-w", list});
         EXPECT_EQ(checked.out, expand("@/check.bin: OK\n@/empty.bin: OK\n\\@/line\\nfeed.bin: OK\n"
                                       "@/back\\slash.bin: OK\n@/cr\r.bin: OK\n\\@/all\\\\three\\r\\n.bin: OK\n"
                                       "@/-dash.bin: OK\n"))
             << form;
-        EXPECT_EQ(checked.err, "vekimager-util: WARNING: 7 lines are improperly formatted\n") << form;
+        EXPECT_EQ(checked.err, "") << form;
         EXPECT_EQ(checked.status, 0) << form;
-        EXPECT_EQ(run_tool({"crc", "-c", "--strict", list}).status, 1) << form;
     }
 }
 

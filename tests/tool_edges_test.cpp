@@ -8,6 +8,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/syscall.h>
@@ -589,6 +590,112 @@ TEST(ToolEdges, FullNonBlockingTerminal) {
     }
     ::tcflow(full, TCOON);
     ::close(full);
+}
+
+// A read of standard input that fails for want of memory (strace injects
+// ENOMEM into the first read of descriptor 0) is a line too long for memory:
+// that line fails alone, named by its number, and the next ones are read.
+TEST(ToolEdges, StdinReadOutOfMemoryFailsItsLineAlone) {
+    if (const char *why = why_no_trace())
+        GTEST_SKIP() << why;
+    const std::string log = ToolFiles::dir + "/stdin-reads.log";
+    struct Case {
+        std::vector<std::string> args;
+        std::string input, out;  // the first line's result lost
+    };
+    const std::vector<Case> cases = {
+        {{"--brief", "size", "-"}, "zsl\ncpp\n", "44344  chromatix_cpp_type  cpp\n"},
+        {{"hash", "-"}, "5\n7\n", model::hex(model::sha1("vkim7").data(), 20) + "  7\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.input);
+        ToolIo io = traced();
+        io.input = c.input;
+        // Which read is the first of standard input: the loader's come before.
+        std::vector<std::string> args = {"-qq", "-e", "trace=read", "-e", "signal=none", "-s", "0", "-o", log,
+                                         VEKIMAGER_TOOL_PATH};
+        args.insert(args.end(), c.args.begin(), c.args.end());
+        ASSERT_EQ(run_tool(args, io).status, 0);
+        std::ifstream in(log);
+        size_t first = 0;
+        std::string line;
+        for (size_t n = 1; first == 0 && std::getline(in, line); ++n)
+            if (line.rfind("read(0, ", 0) == 0)
+                first = n;
+        ASSERT_GT(first, 0u) << "no read of standard input traced";
+        args[1] = "-e";
+        args[2] = "inject=read:error=ENOMEM:when=" + std::to_string(first);
+        const ToolRun run = run_tool(args, io);
+        EXPECT_EQ(run.out, c.out);
+        EXPECT_EQ(run.err, "vekimager-util: -: 1: Cannot allocate memory\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
+// Whether process PID waits in a read of its standard input.
+bool waits_in_stdin_read(pid_t pid) {
+    std::ifstream syscall("/proc/" + std::to_string(pid) + "/syscall");
+    long number = -1;
+    std::string fd;
+    syscall >> number >> fd;
+    return number == SYS_read && fd == "0x0";
+}
+
+// Standard input a terminal that hangs up while the program waits for the
+// rest of a last line without its line feed (its read then fails with EIO):
+// INPUT written, then the master closed once all of it is read and the
+// program waits for more.
+ToolRun run_on_hung_up_terminal(const std::vector<std::string> &args, const std::string &input,
+                                const char *program = nullptr) {
+    Terminal terminal;
+    if (!terminal.ok() || ::write(terminal.master, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
+        return {};
+    ToolIo io;
+    io.stdin_path = terminal.slave_path.c_str();
+    io.program = program;
+    io.while_running = [&](pid_t pid) {
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+        int queued = 1;
+        while ((::ioctl(terminal.slave, FIONREAD, &queued) != 0 || queued != 0 || !waits_in_stdin_read(pid)) &&
+               std::chrono::steady_clock::now() < deadline)
+            ::usleep(1000);
+        ::close(terminal.master);
+        terminal.master = -1;
+    };
+    return run_tool(args, io);
+}
+
+// Such a read error fails the run with the system's reason, as sha1sum -c
+// says "read error", after the lines read before it: lines of size - and
+// hash -, and a list of crc -c -, beside sha1sum -c - on the same list.
+TEST(ToolEdges, ReadErrorAfterALastLineWithoutItsLineFeed) {
+    if (!std::string(VEKIMAGER_TOOL_EMULATOR).empty())
+        GTEST_SKIP() << "the emulator's own calls would be seen in /proc, not the tool's";
+    if (!Terminal().ok())
+        GTEST_SKIP() << "no pseudo-terminal here";
+    const std::string hash5 = model::hex(model::sha1("vkim5").data(), 20),
+                      hash7 = model::hex(model::sha1("vkim7").data(), 20);
+    const std::string stdin_error = "vekimager-util: -: Input/output error\n";
+    const ToolRun hash = run_on_hung_up_terminal({"--brief", "hash", "-"}, "5\n7");
+    EXPECT_EQ(hash.out, hash5 + "  5\n" + hash7 + "  7\n");
+    EXPECT_EQ(hash.err, stdin_error);
+    EXPECT_EQ(hash.status, 1);
+    const ToolRun size = run_on_hung_up_terminal({"--brief", "size", "-"}, "cpp\nzsl");
+    EXPECT_EQ(size.out, "44344  chromatix_cpp_type  cpp\n96136  chromatix_3a_parms_type  zsl\n");
+    EXPECT_EQ(size.err, stdin_error);
+    EXPECT_EQ(size.status, 1);
+
+    const std::string file = expand("@/check.bin"), check_sha1 = model::hex(model::sha1("123456789").data(), 20);
+    const ToolRun peer = run_on_hung_up_terminal({"-c", "-"}, check_sha1 + "  " + file + "\n" + check_sha1 + "  " + file,
+                                                 "sha1sum");
+    ASSERT_NE(peer.status, 127) << "sha1sum could not be run";
+    EXPECT_EQ(peer.out, file + ": OK\n" + file + ": OK\n");
+    EXPECT_EQ(peer.err, "sha1sum: 'standard input': read error\n");
+    EXPECT_EQ(peer.status, 1);
+    const ToolRun check = run_on_hung_up_terminal({"crc", "-c", "-"}, "bb3d  " + file + "\nbb3d  " + file);
+    EXPECT_EQ(check.out, peer.out);
+    EXPECT_EQ(check.err, "vekimager-util: 'standard input': read error: Input/output error\n");
+    EXPECT_EQ(check.status, peer.status);
 }
 
 // Reads as a slow device or a signal brings them (a preloaded read() that

@@ -84,7 +84,7 @@ INSTANTIATE_TEST_SUITE_P(
                  "vekimager-util: \"1 \": not a decimal number\n"
                  "vekimager-util: \"1-\": not a decimal number\n",
                  1},
-        ToolCase{"version", {"--version"}, "", "vekimager-util " VEKIMAGER_VERSION "\n", "", 0}),
+        ToolCase{"version", {"--version"}, "", kVersionText, "", 0}),
     case_name);
 
 // --brief, before or after the subcommand: one line of the tool's own per
@@ -522,13 +522,43 @@ ToolRun run_with_clock(const std::vector<std::string> &args, const std::string &
     return run_tool(args, io);
 }
 
-// A library whose getsize answers a size of no kind the tool knows: --brief
-// cannot name the kind, so the item fails and the next still runs.
-TEST(ToolSize, SizeOfNoKnownKindFailsTheItem) {
-    const ToolRun run = run_tool({"--brief", "size", "zsl", "cpp"}, preloaded(VEKIMAGER_FAKE_GETSIZE_PATH));
-    EXPECT_EQ(run.out, "");
-    EXPECT_EQ(run.err, "vekimager-util: \"zsl\": unknown size 12345\nvekimager-util: \"cpp\": unknown size 12345\n");
-    EXPECT_EQ(run.status, 1);
+// A library whose getsize prints other lines: --brief takes the kind from
+// the library's own two lines, "getsize is KIND" and the size line of the
+// size it returned; from lines of another form it names no kind, and the
+// item fails with the lines shown. Without --brief they go out as they are.
+TEST(ToolSize, BriefKindFromTheLibrarysLines) {
+    ToolIo io = preloaded(VEKIMAGER_FAKE_GETSIZE_PATH);
+    io.env.push_back("VEKIMAGER_FAKE_GETSIZE_LINES=getsize is other_kind\ngetsize size 12345 \n");
+    const ToolRun taken = run_tool({"--brief", "size", "zsl", "cpp"}, io);
+    EXPECT_EQ(taken.out, "12345  other_kind  zsl\n12345  other_kind  cpp\n");
+    EXPECT_EQ(taken.err, "");
+    EXPECT_EQ(taken.status, 0);
+    // The lines, and how the message shows them.
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"", "\"\""},
+        {"getsize: no kind\n", "\"getsize: no kind\\n\""},
+        {"getsize is \ngetsize size 12345 \n", "\"getsize is \\ngetsize size 12345 \\n\""},
+        {"getsize is other_kind", "\"getsize is other_kind\""},
+        {"getsize is other_kind\n", "\"getsize is other_kind\\n\""},
+        {"getsize is other_kind\ngetsize size 44344 \n", "\"getsize is other_kind\\ngetsize size 44344 \\n\""},
+        {"getsize is other_kind\ngetsize size 12345\n", "\"getsize is other_kind\\ngetsize size 12345\\n\""},
+        {"getsize is other_kind\ngetsize size 12345 \nmore\n",
+         "\"getsize is other_kind\\ngetsize size 12345 \\nmore\\n\""},
+        {"Getsize is other_kind\ngetsize size 12345 \n", "\"Getsize is other_kind\\ngetsize size 12345 \\n\""},
+    };
+    for (const auto &[lines, shown] : cases) {
+        io.env.back() = "VEKIMAGER_FAKE_GETSIZE_LINES=" + lines;
+        const ToolRun brief = run_tool({"--brief", "size", "zsl", "cpp"}, io);
+        EXPECT_EQ(brief.out, "") << lines;
+        // The next item still runs, and fails the same way.
+        EXPECT_EQ(brief.err, "vekimager-util: \"zsl\": unexpected lines from the library: " + shown + "\n"
+                             "vekimager-util: \"cpp\": unexpected lines from the library: " + shown + "\n")
+            << lines;
+        EXPECT_EQ(brief.status, 1) << lines;
+        const ToolRun plain = run_tool({"size", "zsl"}, io);
+        EXPECT_EQ(plain.out, lines);
+        EXPECT_EQ(plain.status, 0) << lines;
+    }
 }
 
 // libcrypto's SHA1 fails: generateHash writes nothing and cannot say so;
@@ -868,17 +898,15 @@ TEST(ToolTime, PlainCopiesTheLibrarysLineByteForByte) {
     EXPECT_EQ(run.status, 0);
 }
 
-// Help goes to stdout: a description line, then the same usage as a usage
-// error shows (NAME and NUMBER required, as they are).
+// Help goes to stdout, starting with its usage lines as GNU tools' help
+// does, then the description line.
 TEST(ToolHelp, GoesToStdoutWithTheToolsUsage) {
     const std::vector<std::pair<std::vector<std::string>, std::string>> cases = {
         {{"--help"}, kUsage}, {{"-h"}, kUsage}, {{"size", "--help"}, kSizeUsage}, {{"crc", "-h"}, kCrcUsage},
         {{"time", "--help"}, kTimeUsage}, {{"hash", "--help"}, kHashUsage}, {{"--brief", "crc", "-ch"}, kCrcUsage}};
     for (const auto &[args, usage] : cases) {
         const ToolRun run = run_tool(args);
-        const size_t line_end = run.out.find('\n');
-        ASSERT_NE(line_end, std::string::npos) << args[0];
-        EXPECT_EQ(run.out.substr(line_end + 1, usage.size()), usage) << args[0];
+        EXPECT_EQ(run.out.substr(0, usage.size()), usage) << args[0];
         EXPECT_NE(run.out.find("\nOptions:\n"), std::string::npos) << args[0];
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
@@ -926,6 +954,14 @@ TEST(ToolHelp, EachHelpWhole) {
             EXPECT_EQ(run.status, 0);
         }
     }
+}
+
+// The version in GNU's form, within 80 columns too.
+TEST(ToolHelp, VersionWhole) {
+    const ToolRun run = run_tool({"--version"});
+    EXPECT_EQ(run.out, kVersionText);
+    for (size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+        EXPECT_LE(end - at, 80u) << run.out.substr(at, end - at);
 }
 
 // Whether process PID sleeps in a write to a full pipe (the kernel's

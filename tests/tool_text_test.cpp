@@ -260,6 +260,18 @@ TEST(IgnoredLine, CommentsAndEmptyLines) {
         EXPECT_FALSE(is_ignored_line(read)) << read;
 }
 
+// The library's CRC line as printf's %d writes it, and nothing near it.
+TEST(IgnoredLine, TheLibrarysCrcLine) {
+    for (const std::string &skipped : {"crc is 0"s, "crc is 9"s, "crc is 10"s, "crc is 47933"s, "crc is 65535"s,
+                                       "crc is 47933\r"s})
+        EXPECT_TRUE(is_ignored_line(skipped)) << skipped;
+    for (const std::string &read :
+         {"crc is "s, "crc is 65536"s, "crc is 99999999999"s, "crc is -1"s, "crc is +1"s, "crc is 00"s,
+          "crc is 047933"s, "crc is 0x10"s, "crc is 47933 "s, "crc is  47933"s, " crc is 47933"s, "crc is 479a"s,
+          "crc is 47933\0"s, "crc is 47933\r\r"s, "\\crc is 47933"s, "CRC is 47933"s, "crc  is 47933"s})
+        EXPECT_FALSE(is_ignored_line(read)) << read;
+}
+
 struct CrcLineCase {
     std::string text;  // the name
     uint16_t crc;

@@ -44,7 +44,7 @@ void check_file(const Command &command, std::string_view name, uint16_t crc, con
         if (command.has(kIgnoreMissing) && result.error == ENOENT)
             return;
         ++counts.unreadable;
-        complain(quoted_name(name), result.why());
+        complain(file_in_message(name), result.why());
         if (!status)
             put_result(name, "FAILED open or read");
     } else if (result.crc != crc) {
@@ -65,11 +65,11 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
                                                          std::fclose);
     if (!is_stdin && !file) {
         const int error = errno;  // at once: the arguments below are made in no set order
-        complain(quoted_name(list), reason(error));
+        complain(file_in_message(list), reason(error));
         return false;
     }
     // As sha1sum names it in messages.
-    const std::string where = quoted_name(is_stdin ? "standard input" : list);
+    const std::string where = file_in_message(is_stdin ? "standard input" : list);
     Counts counts;
     bool lines_failed = false;  // a line lost to memory: its file is unknown, the list fails
     // Each line's turn: TAG is its number, and for a file its CRC below it.
@@ -131,7 +131,7 @@ bool check_list(const Command &command, const std::string &list, UntaggedForm &f
 
 int run_check(const Command &command, Workers &workers) {
     UntaggedForm form = UntaggedForm::unknown;
-    return for_each_operand(command.operands, quoted_name, kDashIsStdin, [&](std::string_view list) {
+    return for_each_operand(command.operands, file_in_message, kDashIsStdin, [&](std::string_view list) {
         return check_list(command, std::string(list), form, workers);
     });
 }

@@ -3,6 +3,7 @@
 #include <getopt.h>
 
 #include <charconv>
+#include <algorithm>
 #include <cstring>
 #include <string_view>
 
@@ -47,11 +48,11 @@ std::string option_problem(const Syntax &syntax, std::string_view word, int bad)
             if (!name.empty() && std::string_view(row.name).substr(0, name.size()) == name)
                 matches += std::string(count++ == 0 ? "" : ", ") + "--" + row.name;
         if (count > 1)
-            return "option " + quoted(word) + " is ambiguous (" + matches + ")";
-        return "unknown option " + quoted(word);
+            return "option " + item_in_message(word) + " is ambiguous (" + matches + ")";
+        return "unknown option " + item_in_message(word);
     }
     // A '-' inside a word of short options ("-b-") is not "--": the word is named.
-    return "unknown option " + quoted(bad == '-' ? std::string(word) : std::string{'-', static_cast<char>(bad)});
+    return "unknown option " + item_in_message(bad == '-' ? std::string(word) : std::string{'-', static_cast<char>(bad)});
 }
 
 // A -j value: a whole number from 1 to kMaxJobs in decimal digits alone,
@@ -120,7 +121,7 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
         }
         const OptionRow &row = row_of(syntax.options, got);
         if (row.option == kJobs && !(read.jobs = jobs_of(optarg))) {
-            read.error = quoted(optarg) + ": not a number of jobs from 1 to " + std::to_string(kMaxJobs);
+            read.error = item_in_message(optarg) + ": not a number of jobs from 1 to " + std::to_string(kMaxJobs);
             return optind;
         }
         // As GNU tools read them, in order: help or the version ends the
@@ -138,7 +139,7 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
 // without the one it needs or with one it refuses.
 std::optional<std::string> combination_problem(const Syntax &syntax, const Reading &read) {
     if (syntax.operand == nullptr && !read.operands.empty())
-        return "unexpected argument " + quoted(read.operands[0]);
+        return "unexpected argument " + item_in_message(read.operands[0]);
     if (syntax.operand_required && read.operands.empty())
         return std::string("missing ") + syntax.operand;
     for (const OptionRow &row : syntax.options) {
@@ -169,25 +170,25 @@ CommandLine read_command_line(int argc, char *const argv[], bool posixly_correct
         return UsageError{std::nullopt, "missing subcommand"};
 
     const std::vector<Syntax> &syntaxes = subcommand_syntaxes();
-    size_t found = 0;
-    while (found < syntaxes.size() && std::strcmp(syntaxes[found].name, argv[subcommand_at]) != 0)
-        ++found;
-    if (found == syntaxes.size())
-        return UsageError{std::nullopt, "unknown subcommand " + quoted(argv[subcommand_at])};
-    const Subcommand subcommand = static_cast<Subcommand>(found);
+    const auto found = std::find_if(syntaxes.begin(), syntaxes.end(), [&](const Syntax &syntax) {
+        return std::strcmp(syntax.name, argv[subcommand_at]) == 0;
+    });
+    if (found == syntaxes.end())
+        return UsageError{std::nullopt, "unknown subcommand " + item_in_message(argv[subcommand_at])};
+    const Subcommand subcommand = *found->subcommand;
 
     // The subcommand's name stands where getopt_long expects the program's.
     Reading read;
     read.options = tool.options;
     read.operands.reserve(static_cast<size_t>(argc - subcommand_at));
-    const int rest = subcommand_at + read_options(syntaxes[found], argc - subcommand_at, argv + subcommand_at,
+    const int rest = subcommand_at + read_options(*found, argc - subcommand_at, argv + subcommand_at,
                                                   posixly_correct ? '+' : '-', read);
     if (read.error)
         return UsageError{subcommand, *read.error};
     if (read.stop == kHelp)
         return Help{subcommand};
     read.operands.insert(read.operands.end(), argv + rest, argv + argc);
-    if (const std::optional<std::string> problem = combination_problem(syntaxes[found], read))
+    if (const std::optional<std::string> problem = combination_problem(*found, read))
         return UsageError{subcommand, *problem};
     return Command{subcommand, read.options, read.jobs, std::move(read.operands)};
 }

@@ -6,10 +6,6 @@
 #include "command_line.h"
 #include "workers.h"
 
-// What the operand "-" stands for (for_each_operand's DASH_IS_LINES).
-inline constexpr bool kDashIsLines = true;   // each line of standard input, an item
-inline constexpr bool kDashIsStdin = false;  // standard input itself, one item
-
 int run_size(const Command &command);
 int run_crc(const Command &command);
 int run_check(const Command &command, Workers &workers);  // crc --check

@@ -24,9 +24,9 @@ int run_crc(const Command &command) {
     std::string line;  // every file's, so that its memory is had once
     bool failed = false;
     CrcsInOrder crcs(workers, [&](std::string_view file, uint64_t, const FileCrc *result) {
-        failed |= !run_item([&] { return quoted_name(file); }, [&] {
+        failed |= !run_item([&] { return file_in_message(file); }, [&] {
             if (!result->ok()) {
-                complain(quoted_name(file), result->why());
+                complain(file_in_message(file), result->why());
                 return false;
             }
             if (library_line)

@@ -13,10 +13,10 @@
 #include "parse_number.h"
 
 int run_hash(const Command &command) {
-    return for_each_operand(command.operands, quoted, kDashIsLines, [&](std::string_view text) {
+    return for_each_operand(command.operands, item_in_message, kDashIsLines, [&](std::string_view text) {
         const ParsedNumber parsed = parse_int32(text);
         if (!parsed.value) {
-            complain(quoted(text), parsed.error);
+            complain(item_in_message(text), parsed.error);
             return false;
         }
         // generateHash cannot say that libcrypto failed (out of memory,
@@ -27,7 +27,7 @@ int run_hash(const Command &command) {
         generateHash(*parsed.value, digest);
         generateHash(*parsed.value, again);
         if (std::memcmp(digest, again, sizeof digest) != 0) {
-            complain(quoted(text), "the library could not compute the digest");
+            complain(item_in_message(text), "the library could not compute the digest");
             return false;
         }
         char hex[41];

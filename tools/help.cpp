@@ -53,7 +53,7 @@ std::string help_text(std::optional<Subcommand> subcommand) {
             usage += sub.usage;
         usage += syntax.usage;
     }
-    std::string text = std::string(syntax.description) + "\n" + usage.replace(0, 7, "usage: ");
+    std::string text = usage.replace(0, 7, "Usage: ") + syntax.description + "\n";
     if (syntax.operand != nullptr)
         text += "\nArguments:\n" + rows({{std::string(syntax.operand) + "...", syntax.operand_help}});
     std::vector<std::pair<std::string, std::string>> options;
@@ -73,7 +73,16 @@ std::string help_text(std::optional<Subcommand> subcommand) {
     return text + "\n" + kExitStatus;
 }
 
-std::string version_text() { return std::string(kProgram) + " " VEKIMAGER_VERSION "\n"; }
+// As GNU's coding standards lay out --version: the program, its package and
+// version, then the copyright and the licence.
+std::string version_text() {
+    return std::string(kProgram) +
+           " (libvekimager_utils) " VEKIMAGER_VERSION "\n"
+           "Copyright (C) 2026 The libvekimager_utils authors.\n"
+           "License: Apache License 2.0 <https://www.apache.org/licenses/LICENSE-2.0>.\n"
+           "This is free software: you are free to change and redistribute it.\n"
+           "There is NO WARRANTY, to the extent permitted by law.\n";
+}
 
 std::string usage_error_text(const UsageError &error) {
     const Syntax *syntax = error.subcommand ? &syntax_of(*error.subcommand) : nullptr;

@@ -78,6 +78,9 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
             error = std::ferror(in) ? errno : 0;
             break;
         }
+        // A read that failed after a last line without its line feed: getline
+        // returns the line, and the next call would return -1 with no errno.
+        const int read_error = std::ferror(in) ? errno : 0;
         std::string_view line(buffer.data, static_cast<size_t>(n));
         if (!line.empty() && line.back() == '\n')
             line.remove_suffix(1);
@@ -88,6 +91,8 @@ int for_each_line(std::FILE *in, std::string_view where, bool &failed,
             failed = true;
         }
         end_item();
+        if (read_error != 0)
+            return read_error;
     }
     return error;
 }

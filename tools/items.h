@@ -17,6 +17,9 @@ bool run_item(const std::function<std::string()> &item_name, const std::function
 
 // OPERANDS, or "-" when there are none.
 const std::vector<std::string_view> &operands_or_dash(const std::vector<std::string_view> &operands);
+// What the operand "-" stands for (for_each_operand's DASH_IS_LINES).
+inline constexpr bool kDashIsLines = true;   // each line of standard input, an item
+inline constexpr bool kDashIsStdin = false;  // standard input itself, one item
 
 // Runs EACH on every operand ("-" when there are none), each one item of
 // run_item, named in messages by NAME_IN_MESSAGE. With DASH_IS_LINES, "-" is

@@ -23,19 +23,19 @@ void use_locale() {
 }  // namespace
 
 void complain(std::string_view text) {
-    std::fflush(output_stream());
+    before_message();
     std::fprintf(stderr, "%s: %.*s\n", kProgram, static_cast<int>(text.size()), text.data());
 }
 
 void complain(std::string_view item, std::string_view reason) {
-    std::fflush(output_stream());
+    before_message();
     std::fprintf(stderr, "%s: %.*s: %.*s\n", kProgram, static_cast<int>(item.size()), item.data(),
                  static_cast<int>(reason.size()), reason.data());
 }
 
-std::string quoted_name(std::string_view name) {
+std::string file_in_message(std::string_view name) {
     use_locale();
-    return quote_name(name);
+    return shell_quoted(name);
 }
 
 const char *reason(int error) {

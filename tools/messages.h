@@ -14,7 +14,7 @@ void complain(std::string_view text);
 void complain(std::string_view item, std::string_view reason);
 
 // A file's name as sha1sum quotes it in a message, in the locale.
-std::string quoted_name(std::string_view name);
+std::string file_in_message(std::string_view name);
 // The system's reason for an errno, in the locale.
 const char *reason(int error);
 

@@ -4,6 +4,7 @@
 #ifndef VEKIMAGER_TOOLS_OPTIONS_H
 #define VEKIMAGER_TOOLS_OPTIONS_H
 
+#include <optional>
 #include <vector>
 
 enum class Subcommand { size, crc, time, hash };
@@ -58,10 +59,12 @@ private:
 
 // The tool before its subcommand, or one subcommand.
 struct Syntax {
+    std::optional<Subcommand> subcommand;  // nothing for the tool's own
     const char *name;         // the subcommand's; null for the tool's own
-    const char *description;  // the help's first line
-    // Its usage lines, each starting with 7 blanks (where the first line says
-    // "usage: "); the tool's own help shows every subcommand's, then its own.
+    const char *description;  // the help's line after its usage lines
+    // Its usage lines, each starting with "  or:  " (where the help's first
+    // says "Usage: ", as GNU tools write them); the tool's own help shows
+    // every subcommand's, then its own.
     const char *usage;
     const char *operand;      // "NAME" for NAME..., null when it takes none
     bool operand_required;
@@ -72,7 +75,10 @@ struct Syntax {
 };
 
 const Syntax &tool_syntax();
-const std::vector<Syntax> &subcommand_syntaxes();  // indexed by Subcommand
+// Every subcommand's, in the help's order; each names its Subcommand.
+const std::vector<Syntax> &subcommand_syntaxes();
+// The one that names SUBCOMMAND: every Subcommand the command line gives
+// comes from one of them.
 const Syntax &syntax_of(Subcommand subcommand);
 
 #endif

@@ -30,8 +30,6 @@ void start_output() {
     std::setvbuf(out, nullptr, _IOFBF, 0);
 }
 
-std::FILE *output_stream() { return out; }
-
 // Only the tool's first thread writes: its writes take no lock.
 void put(std::string_view text) {
     if (__fpending(out) + text.size() > __fbufsize(out))
@@ -47,3 +45,10 @@ void end_item() {
 void hold_items(bool hold) { held = hold; }
 
 void send_items() { check(::fflush_unlocked(out) == 0); }
+
+void before_message() {
+    if (held)
+        send_items();
+    else
+        ::fflush_unlocked(out);
+}

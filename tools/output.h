@@ -16,7 +16,6 @@ struct WriteError {
 
 // Before anything else: keeps C stdout as the tool's stream.
 void start_output();
-std::FILE *output_stream();
 
 // Writes TEXT, whole lines. Lines that would not fit in the buffer after
 // what it holds go out after it, so that no write ends inside a line that
@@ -32,5 +31,10 @@ void end_item();
 // until the buffer is full, and still go out as whole lines.
 void hold_items(bool hold);
 void send_items();
+
+// Before a message on stderr, what the tool's stream holds goes out. With
+// items held, a write error there ends the run (throws WriteError), where
+// the item before the message would have ended it.
+void before_message();
 
 #endif

@@ -57,7 +57,7 @@ bool show_time(bool brief) {
         return true;
     int64_t sec = 0, usec = 0;
     if (!parse_time_line(text, sec, usec)) {
-        complain("time", "unexpected time line from the library: " + quoted(text));
+        complain("time", "unexpected time line from the library: " + item_in_message(text));
         return false;
     }
     // Before 1970 the line holds the second below and the microseconds

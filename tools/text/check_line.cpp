@@ -56,11 +56,24 @@ std::optional<CheckLine> tagged(std::string_view rest, bool escaped) {
     return entry(*crc, rest.substr(0, close), escaped);
 }
 
+// The library's own line, "crc is " and the CRC as printf's %d writes it:
+// no sign, no leading zero, 0 to 65535.
+bool is_library_crc_line(std::string_view line) {
+    constexpr std::string_view kLibraryLine = "crc is ";
+    if (line.substr(0, kLibraryLine.size()) != kLibraryLine)
+        return false;
+    const std::string_view number = line.substr(kLibraryLine.size());
+    unsigned crc = 0;
+    const char *end = number.data() + number.size();
+    const std::from_chars_result r = std::from_chars(number.data(), end, crc);
+    return r.ec == std::errc() && r.ptr == end && crc <= 0xffff && (number.size() == 1 || number.front() != '0');
+}
+
 }  // namespace
 
 bool is_ignored_line(std::string_view line) {
     line = line_text(line);
-    return line.empty() || line.front() == '#';
+    return line.empty() || line.front() == '#' || is_library_crc_line(line);
 }
 
 std::optional<CheckLine> parse_check_line(std::string_view line, UntaggedForm &form) {

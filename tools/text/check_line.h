@@ -34,7 +34,9 @@ enum class UntaggedForm { unknown, two_blanks, one_blank };
 
 // LINE is one line of a list without its line feed; one carriage return at
 // its end is dropped first (line_end.h). True for a line that is
-// not checked at all: a comment ('#' first) or an empty line.
+// not checked at all: a comment ('#' first), an empty line, or exactly the
+// library's CRC line ("crc is 47933"), which crc's default output holds
+// before each of its own lines (sha1sum would call it improperly formatted).
 bool is_ignored_line(std::string_view line);
 
 // The line's CRC and name; nothing when it is improperly formatted. FORM is

@@ -59,7 +59,7 @@ std::optional<std::string> unescape_name(std::string_view escaped) {
     return out;
 }
 
-std::string quoted(std::string_view name) {
+std::string item_in_message(std::string_view name) {
     const std::string escaped = escape_name(name);
     std::string out;
     // The name's own length, quoted: a long line of `-` shown costs it once.

@@ -27,6 +27,6 @@ std::optional<std::string> unescape_name(std::string_view escaped);
 // An item as a message on stderr names it: in double quotes, escaped as by
 // escape_name and any other control byte as \xHH, so that no control
 // character reaches the terminal raw and an empty or blank item shows.
-std::string quoted(std::string_view name);
+std::string item_in_message(std::string_view name);
 
 #endif

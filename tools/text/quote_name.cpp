@@ -59,7 +59,7 @@ void append_escape(std::string &out, unsigned char byte) {
 
 }  // namespace
 
-std::string quote_name(std::string_view name) {
+std::string shell_quoted(std::string_view name) {
     // mbrtowc sets EILSEQ on a byte that starts no character.
     struct KeepErrno {
         int saved = errno;

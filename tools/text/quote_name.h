@@ -24,6 +24,6 @@
 // bytes of an invalid or incomplete sequence and of characters that
 // iswprint refuses. errno is left as it was, so that a message can quote its
 // name and then name the error.
-std::string quote_name(std::string_view name);
+std::string shell_quoted(std::string_view name);
 
 #endif
