@@ -44,9 +44,13 @@ bool shrank(int fd, uint64_t bytes_read, off_t end) {
 
 FileCrc failure(int error) { return {0, {}, error}; }
 
+FileCrc split_crc(int fd, uint64_t from, uint16_t crc, uint64_t size, Workers &workers);
+
 // The CRC of FD from its offset on, continuing CRC over BYTES_READ bytes
-// before it (chained to 0 for none); END is its size if already known.
-FileCrc crc_of(int fd, uint16_t crc = 0, uint64_t bytes_read = 0, off_t end = -1) {
+// before it (chained to 0 for none); END is its size if already known. A
+// regular file found big enough once its first buffer is in goes on in
+// pieces on SPLIT's threads.
+FileCrc crc_of(int fd, Workers *split, uint16_t crc = 0, uint64_t bytes_read = 0, off_t end = -1) {
     const uint64_t start = bytes_read;
     size_t held = 0;  // bytes not in a call yet, at the buffer's start
     for (;;) {
@@ -61,8 +65,13 @@ FileCrc crc_of(int fd, uint16_t crc = 0, uint64_t bytes_read = 0, off_t end = -1
         bytes_read += static_cast<uint64_t>(n);
         struct stat st;
         if (end < 0 && bytes_read - n < kReadSize && bytes_read >= kReadSize && ::fstat(fd, &st) == 0 &&
-            S_ISREG(st.st_mode))
+            S_ISREG(st.st_mode)) {
             end = st.st_size;
+            if (split != nullptr && split->jobs() > 1 && static_cast<uint64_t>(end) >= kSplitFrom &&
+                bytes_read == held)
+                return split_crc(fd, bytes_read - 2, chain(buffer, held - 2, crc), static_cast<uint64_t>(end),
+                                 *split);
+        }
         // Until the buffer is first full the bytes wait, so that an input
         // that fits it takes one call; after that each call takes what a read
         // brings, and a pipe's writer goes on meanwhile. The last two bytes
@@ -115,21 +124,20 @@ Piece piece_crc(int fd, uint64_t offset, uint64_t length) {
     return piece;
 }
 
-// A regular file of SIZE bytes in pieces on several threads, joined, all
-// but its last two bytes; those and whatever follows are read on from there,
-// the joined CRC chained into them, so that the last call is the library's
-// own over the whole file.
-FileCrc split_crc(int fd, uint64_t size, Workers &workers) {
+// A regular file of SIZE bytes whose first FROM bytes gave CRC, on from
+// there in pieces on several threads, joined, up to its last two bytes;
+// those and whatever follows are read on from there, the joined CRC chained
+// into them, so that the last call is the library's own over the whole file.
+FileCrc split_crc(int fd, uint64_t from, uint16_t crc, uint64_t size, Workers &workers) {
     const uint64_t body = size - 2;
-    const size_t count = static_cast<size_t>((body + kPieceSize - 1) / kPieceSize);
+    const size_t count = static_cast<size_t>((body - from + kPieceSize - 1) / kPieceSize);
     // In rounds of 64 pieces a thread, so that their CRCs take no memory
     // that grows with the file.
     std::vector<Piece> pieces(std::min<size_t>(count, 64 * workers.jobs()));
-    uint16_t crc = 0;
     for (size_t first = 0; first < count; first += pieces.size()) {
         const size_t round = std::min(pieces.size(), count - first);
         workers.run_all(round, [&](size_t i) {
-            const uint64_t offset = (first + i) * kPieceSize;
+            const uint64_t offset = from + (first + i) * kPieceSize;
             pieces[i] = piece_crc(fd, offset, std::min(kPieceSize, body - offset));
         });
         for (size_t i = 0; i < round; ++i) {
@@ -137,18 +145,18 @@ FileCrc split_crc(int fd, uint64_t size, Workers &workers) {
                 return {0, {}, 0, true};
             if (pieces[i].error != 0)
                 return failure(pieces[i].error);
-            const uint64_t offset = (first + i) * kPieceSize;
+            const uint64_t offset = from + (first + i) * kPieceSize;
             crc = crc_join(crc, pieces[i].crc, std::min(kPieceSize, body - offset));
         }
     }
     if (::lseek(fd, static_cast<off_t>(body), SEEK_SET) < 0)
         return failure(errno);
-    return crc_of(fd, crc, body, static_cast<off_t>(size));
+    return crc_of(fd, nullptr, crc, body, static_cast<off_t>(size));
 }
 
 FileCrc crc_of_path(std::string_view path, Workers &workers) {
     if (path == "-")
-        return crc_of(STDIN_FILENO);
+        return crc_of(STDIN_FILENO, nullptr);
     // The system refuses a path of PATH_MAX bytes or more before it looks at
     // it; any other is copied here, where its terminator goes.
     char terminated[PATH_MAX];
@@ -159,14 +167,11 @@ FileCrc crc_of_path(std::string_view path, Workers &workers) {
     const int fd = ::open(terminated, O_RDONLY | O_CLOEXEC);
     if (fd < 0)
         return failure(errno);
-    struct stat st;
-    const bool split = workers.jobs() > 1 && ::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) &&
-                       static_cast<uint64_t>(st.st_size) >= kSplitFrom;
     struct Closer {
         int fd;
         ~Closer() { ::close(fd); }
     } closer{fd};
-    return split ? split_crc(fd, static_cast<uint64_t>(st.st_size), workers) : crc_of(fd);
+    return crc_of(fd, &workers);
 }
 
 }  // namespace
