@@ -116,18 +116,13 @@ void Workers::wait(Job &job) {
     if (job.state == Job::queued) {
         unqueue(job);
         run_here(job, lock);
+        return;
     }
-    while (job.state != Job::done) {
-        if (!queue_.empty()) {
-            run_here(take(), lock);
-            continue;
-        }
-        lock.unlock();
-        const bool ended = spin_until([&] { return job.state == Job::done || queued_ != 0; });
-        lock.lock();
-        if (!ended)
-            done_.wait(lock, [&] { return job.state == Job::done || !queue_.empty(); });
-    }
+    lock.unlock();
+    if (spin_until([&] { return job.state == Job::done; }))
+        return;
+    lock.lock();
+    done_.wait(lock, [&] { return job.state == Job::done; });
 }
 
 void Workers::withdraw(Job &job) {

@@ -37,8 +37,8 @@ public:
     // JOB to the first free thread; FIRST: before every job queued so far.
     void queue(Job &job, bool first = false);
     static bool done(const Job &job);
-    // Until JOB has run: runs it here if no thread has taken it, else runs
-    // other queued jobs meanwhile.
+    // Until JOB has run: runs it here if no thread has taken it. Other jobs
+    // are left to the threads: this one has the next to hand out.
     void wait(Job &job);
     // JOB taken back if no thread has taken it, else waited for.
     void withdraw(Job &job);
