@@ -260,4 +260,29 @@ TEST(AllocationBound, MessageQuotesAnItemInItsOwnSize) {
     EXPECT_EQ(short_by_one.status, 1);
 }
 
+// The library's lines are kept whole or fail their item: a library whose
+// lines outgrow the capture's first buffer, with memory for them (the
+// lines shown, status 0) and without (the item fails with the reason, no
+// cut line).
+TEST(AllocationBound, LibraryLinesThatCannotBeKeptFailTheirItem) {
+    const std::string lines = "getsize is " + std::string(9989, 'k') + "\ngetsize size 12345 \n";
+    for (const char *above : {"", "VEKIMAGER_FAIL_ALLOC_ABOVE=6000"}) {
+        ToolIo io;
+        io.env = {std::string("LD_PRELOAD=") + VEKIMAGER_FAKE_GETSIZE_PATH + ":" VEKIMAGER_FAIL_ALLOC_PATH,
+                  "VEKIMAGER_FAKE_GETSIZE_LINES=" + lines};
+        if (*above != '\0')
+            io.env.push_back(above);
+        const ToolRun run = run_tool({"size", "cpp", "zsl"}, io);
+        if (*above == '\0') {
+            EXPECT_TRUE(run.out == lines + lines) << run.out.size() << " bytes";
+            EXPECT_EQ(run.err, "");
+            EXPECT_EQ(run.status, 0);
+            continue;
+        }
+        EXPECT_EQ(run.out, "");
+        EXPECT_EQ(run.err, "vekimager-util: \"cpp\": Cannot allocate memory\nvekimager-util: \"zsl\": Cannot allocate memory\n");
+        EXPECT_EQ(run.status, 1);
+    }
+}
+
 }  // namespace
