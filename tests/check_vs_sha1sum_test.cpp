@@ -140,12 +140,17 @@ void expect_same(const PeerCase &c, const PeerCase &peer_case, const char *local
                  const std::string &folder = "peer") {
     ToolRun peer = run_on_lists(peer_case, true, locale, folder);
     ASSERT_NE(peer.status, 127) << "sha1sum could not be run";
-    const ToolRun tool = run_on_lists(c, false, locale, folder);
     replace_all(peer.err, "sha1sum: ", "vekimager-util: ");
     replace_all(peer.err, "SHA1 checksum line", "CRC checksum line");
-    EXPECT_EQ(tool.out, peer.out) << locale;
-    EXPECT_EQ(tool.err, peer.err) << locale;
-    EXPECT_EQ(tool.status, peer.status) << locale;
+    // At the default jobs and at eight.
+    PeerCase eight = c;
+    eight.options.push_back("-j8");
+    for (const PeerCase *tool_case : {&c, static_cast<const PeerCase *>(&eight)}) {
+        const ToolRun tool = run_on_lists(*tool_case, false, locale, folder);
+        EXPECT_EQ(tool.out, peer.out) << locale << (tool_case == &eight ? " -j8" : "");
+        EXPECT_EQ(tool.err, peer.err) << locale << (tool_case == &eight ? " -j8" : "");
+        EXPECT_EQ(tool.status, peer.status) << locale << (tool_case == &eight ? " -j8" : "");
+    }
 }
 
 TEST_P(CheckVsSha1sum, SameOutputAndStatus) {

@@ -123,14 +123,18 @@ TEST_F(CrcVsSha1sum, SameLinesMessagesAndStatus) {
         for (const char *locale : kLocales) {
             const ToolRun peer = run_on_files(c.options, {}, true, locale);
             ASSERT_NE(peer.status, 127) << "sha1sum could not be run";
-            const ToolRun tool =
-                run_on_files(c.options, c.brief ? std::vector<std::string>{"--brief"} : std::vector<std::string>{},
-                             false, locale);
             std::string peer_err = peer.err;
             replace_all(peer_err, "sha1sum: ", "vekimager-util: ");
-            EXPECT_EQ(tool.out, as_crc(peer.out)) << c.label << " " << locale;
-            EXPECT_EQ(tool.err, peer_err) << c.label << " " << locale;
-            EXPECT_EQ(tool.status, peer.status) << c.label << " " << locale;
+            // At the default jobs and at eight.
+            for (const char *jobs : {"", "-j8"}) {
+                std::vector<std::string> extra = c.brief ? std::vector<std::string>{"--brief"} : std::vector<std::string>{};
+                if (*jobs != '\0')
+                    extra.push_back(jobs);
+                const ToolRun tool = run_on_files(c.options, extra, false, locale);
+                EXPECT_EQ(tool.out, as_crc(peer.out)) << c.label << " " << locale << " " << jobs;
+                EXPECT_EQ(tool.err, peer_err) << c.label << " " << locale << " " << jobs;
+                EXPECT_EQ(tool.status, peer.status) << c.label << " " << locale << " " << jobs;
+            }
         }
     }
 }
