@@ -93,7 +93,9 @@ void Workers::run_here(Job &job, std::unique_lock<std::mutex> &lock) {
 void Workers::serve() {
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
-        if (queue_.empty() && !ending_) {
+        // Two looking are enough to take jobs as they come; more would only
+        // fight over the lock.
+        if (queue_.empty() && !ending_ && spinning_ < 2) {
             ++spinning_;
             lock.unlock();
             spin_until([&] { return queued_ != 0; });
