@@ -83,3 +83,37 @@ skip_reasons() {
        reason == "" && /: Skipped$/ { next_line = 1; next }
        reason == "" && /^skipped: / { reason = substr($0, 10) }' "$1"
 }
+
+# describe_debs DEB...: each package's file size, installed size and Depends.
+describe_debs() {
+  local package
+  for package in "$@"; do
+    [ -f "$package" ] || { echo "FAIL: no $package" >&2; return 1; }
+    printf '%s: %s bytes, Installed-Size %s KiB, Depends: %s\n' "$(basename "$package")" "$(stat -c %s "$package")" \
+      "$(dpkg-deb -f "$package" Installed-Size)" "$(dpkg-deb -f "$package" Depends)"
+  done
+}
+
+# lintian_clean CHANGES: lintian --pedantic on a build's .changes, its hints
+# shown, failing on any error or warning. Overridden hints are shown too
+# (O:), so the overrides stay in sight; lintian's --fail-on would count them
+# as the warnings they override.
+lintian_clean() {
+  local hints
+  echo "lintian --pedantic --display-info --show-overrides $(basename "$1"):"
+  hints=$(lintian --pedantic --display-info --show-overrides --fail-on none "$1") ||
+    { echo "FAIL: lintian stopped" >&2; return 1; }
+  [ -z "$hints" ] || echo "$hints"
+  if grep -q '^[EW]: ' <<<"$hints"; then
+    echo "FAIL: lintian reports errors or warnings (E:, W: above)" >&2
+    return 1
+  fi
+  echo "ok: lintian: no error, no warning"
+}
+
+# copy_sources DIR: the tracked files, as they are in the work tree
+# (uncommitted edits too), in DIR.
+copy_sources() {
+  mkdir -p "$1"
+  git ls-files -z | tar -c --null -T - | tar -x -C "$1"
+}

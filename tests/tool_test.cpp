@@ -485,7 +485,7 @@ TEST(ToolCrc, SysfsFileShorterThanItsSize) {
     const char *path = "/sys/devices/system/cpu/online";
     std::ifstream in(path, std::ios::binary);
     if (!in)
-        GTEST_SKIP() << path << " is not there";
+        GTEST_SKIP() << path << " is not there (no /sys, as in a build chroot; the autopkgtest's sysfs-file runs this)";
     const std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     char line[64];
     std::snprintf(line, sizeof line, "%04x  %s\n",
@@ -846,7 +846,8 @@ TEST(ToolTime, WorksWithAReadOnlyTmp) {
         io.read_only_tmp = true;
         const ToolRun run = run_tool(args, io);
         if (run.status == 125)
-            GTEST_SKIP() << "no mount namespace for the tool here (it needs root)";
+            GTEST_SKIP() << "no private mount namespace for the tool here (it needs root, and / a mount point, which a "
+                            "chroot's is not; the autopkgtest's read-only-tmp runs this)";
         EXPECT_TRUE(std::regex_match(run.out, std::regex(args.size() == 1
                                                              ? "gettimeofday return tv_sec [0-9]+ tv.tv_usec [0-9]+\n"
                                                              : "[0-9]+\\.[0-9]{6}\n")))
