@@ -8,12 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <sched.h>
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <numeric>
 #include <sstream>
@@ -249,6 +251,54 @@ TEST_F(ToolJobs, ThreadsThatCannotBeMadeChangeNothing) {
     EXPECT_EQ(few.out, reference.out);
     EXPECT_EQ(few.err, reference.err);
     EXPECT_EQ(few.status, reference.status);
+}
+
+// The threads a run starts, counted in /proc while the tool reads a FIFO
+// the test holds open without writing: none for one file or with -j 1, at
+// most N - 1 more with -j N, and by default more than one and no more than
+// the CPUs the tool may run on.
+TEST_F(ToolJobs, ThreadsAsAsked) {
+#ifdef VEKIMAGER_TOOL_SANITIZED
+    GTEST_SKIP() << "a sanitizer's own threads would be counted too";
+#endif
+    if (!std::string(VEKIMAGER_TOOL_EMULATOR).empty())
+        GTEST_SKIP() << "the emulator's own threads would be counted too";
+    cpu_set_t cpus;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof cpus, &cpus), 0);
+    const int cpu_count = CPU_COUNT(&cpus);
+    struct Case {
+        std::vector<std::string> args;
+        int at_least, at_most;
+    };
+    const std::vector<std::string> files = {"one", "two", "buffer", "buffer-1", "buffer+1", "empty"};
+    std::vector<Case> cases = {{{"crc", "fifo"}, 1, 1}, {{"crc", "-j1", "fifo"}, 1, 1}, {{"crc", "-j3", "fifo"}, 1, 3},
+                               {{"crc", "-j1", "fifo"}, 1, 1}, {{"crc", "-j3", "fifo"}, 2, 3}, {{"crc", "fifo"}, 2, cpu_count}};
+    for (size_t i = 3; i < cases.size(); ++i)
+        cases[i].args.insert(cases[i].args.end(), files.begin(), files.end());
+    if (cpu_count < 2)
+        cases.pop_back();
+    for (const Case &c : cases) {
+        int threads = 0;
+        ToolIo io;
+        const std::string cwd = tree();
+        io.cwd = cwd.c_str();
+        io.while_running = [&](pid_t pid) {
+            int fd = -1;
+            for (int i = 0; i < 300000 && fd < 0; ++i)
+                if ((fd = ::open((tree() + "/fifo").c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0)
+                    ::usleep(200);
+            ASSERT_GE(fd, 0) << "the tool never opened the FIFO";
+            // The files after the FIFO go to the threads meanwhile.
+            ::usleep(200000);
+            for (const auto &entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+                threads += entry.is_directory() ? 1 : 0;
+            ::close(fd);
+        };
+        const ToolRun run = run_tool(c.args, io);
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_GE(threads, c.at_least) << c.args[1];
+        EXPECT_LE(threads, c.at_most) << c.args[1];
+    }
 }
 
 // -j's value: a whole number from 1 to 1024, or a usage error.
