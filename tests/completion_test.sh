@@ -120,6 +120,11 @@ expect 'vekimager-util crc -j ' ''
 expect 'vekimager-util crc --jobs ' ''
 expect 'vekimager-util crc -c --jobs=' ''
 expect 'vekimager-util crc -j 4 -' "$crc_options"
+expect 'vekimager-util crc --jobs=4 -' "$crc_options"
+expect 'vekimager-util crc --jobs = 4 -' "$crc_options"
+expect 'vekimager-util crc --jobs = ' ''
+expect 'vekimager-util crc --jobs = 4' ''
+expect 'vekimager-util crc -c --jobs=2 --st' '--status|--strict'
 expect 'vekimager-util size -c -' '--|--brief|--help|-h'
 expect 'vekimager-util frobnicate -' ''
 expect 'vekimager-util frobnicate ' ''

@@ -32,6 +32,9 @@ struct SweepCase {
     // Files of a folder of the case's own, the run's working directory.
     std::vector<std::pair<std::string, std::string>> files = {};
     std::string cwd = {};
+    // Read on several threads, which start as files wait and none is free:
+    // how many allocations a run makes depends on the timing.
+    bool threads = false;
 };
 
 void PrintTo(const SweepCase &c, std::ostream *os) { *os << c.label; }
@@ -125,8 +128,9 @@ TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
         if (n == 1) {
             EXPECT_EQ(run.status, 1) << run.err;
         }
-        // None failing: the normal run.
-        if (n == count + 1) {
+        // None failing: the normal run (with threads, the counting run showed
+        // it, and past the count it may still fail, cleanly).
+        if (n == count + 1 && !c.threads) {
             EXPECT_EQ(run.out, plain.out);
             EXPECT_EQ(run.status, 0);
         }
@@ -144,9 +148,13 @@ TEST_P(AllocationSweep, EveryFailureEndsCleanly) {
 }
 
 // A thousand files, whose library lines fill the stream that holds them
-// more than once: per file nothing is allocated, so that none fails.
-SweepCase many_files() {
-    SweepCase c{"crc_many_files", {"crc"}, "", {}, {}};
+// more than once: per file nothing is allocated, so that none fails; on one
+// thread and on every CPU.
+SweepCase many_files(bool one_job) {
+    SweepCase c{one_job ? "crc_many_files_one_job" : "crc_many_files", {"crc"}, "", {}, {}};
+    if (one_job)
+        c.args.push_back("-j1");
+    c.threads = !one_job;
     for (int i = 0; i < 1000; ++i) {
         const std::string name = "f" + std::to_string(i);
         c.files.emplace_back(name, name);
@@ -176,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                   {"-: 1: Cannot allocate memory", "-: 2: Cannot allocate memory", "-: 3: Cannot allocate memory"}},
         SweepCase{"size", {"size", "postproc"}, "", {"\"postproc\""}, {}},
         SweepCase{"time", {"time"}, "", {"time"}, {}},
-        SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}, many_files()),
+        SweepCase{"time_brief", {"--brief", "time"}, "", {"time"}, {}}, many_files(true), many_files(false)),
     [](const ::testing::TestParamInfo<SweepCase> &info) { return std::string(info.param.label); });
 
 // With standard error on standard output's file (2>&1), a run of one item
