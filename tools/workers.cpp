@@ -26,18 +26,22 @@ Workers::~Workers() {
         thread.join();
 }
 
-void Workers::queue(Job &job, bool first) {
+void Workers::queue(Job &job, bool part) {
     std::unique_lock<std::mutex> lock(lock_);
-    if (first)
+    if (part)
         queue_.push_front(&job);
     else
         queue_.push_back(&job);
     queued_ = queue_.size();
     job.state = Job::queued;
-    // A thread looking for work takes it unasked; else a waiting one is
-    // woken, or a thread more made, up to the jobs asked for.
-    const bool unseen = spinning_ == 0;
-    if (unseen && idle_ == 0 && threads_.size() + 1 < jobs_ && !failed_) {
+    // A thread looking for work takes it unasked. Else a waiting one is
+    // woken, or a thread more made: for a part at once, up to the jobs asked
+    // for; for a file once a few wait (those at work take them as they
+    // finish: waking more for short files costs more than it gains), up to
+    // kFileThreads.
+    const bool unseen = spinning_ == 0 && (part || queue_.size() > 2);
+    const size_t most = part ? jobs_ : std::min(jobs_, kFileThreads);
+    if (unseen && idle_ == 0 && threads_.size() + 1 < most && !failed_) {
         try {
             threads_.emplace_back(&Workers::serve, this);
         } catch (const std::system_error &) {  // no thread to be had: fewer

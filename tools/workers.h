@@ -16,6 +16,12 @@
 // The default for -j: the CPUs this process may run on.
 unsigned default_jobs();
 
+// Files (each opened and closed) go to no more threads than this: past it,
+// the lock on the process's descriptor table that every open and close
+// takes costs more than a thread gains (bench/README.md). The parts of a
+// big file, one descriptor for all, go to every job.
+constexpr unsigned kFileThreads = 8;
+
 // Work handed to the threads; its state changes under their lock.
 struct Job {
     std::function<void()> run;  // must not throw
@@ -34,8 +40,9 @@ public:
     Workers &operator=(const Workers &) = delete;
 
     unsigned jobs() const { return jobs_; }
-    // JOB to the first free thread; FIRST: before every job queued so far.
-    void queue(Job &job, bool first = false);
+    // JOB to the first free thread: a file's, or with PART a part of one,
+    // before every job queued so far.
+    void queue(Job &job, bool part = false);
     static bool done(const Job &job);
     // Until JOB has run: runs it here if no thread has taken it. Other jobs
     // are left to the threads: this one has the next to hand out.
