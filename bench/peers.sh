@@ -35,5 +35,11 @@ ratios --no-shell "$rounds" "crc=$tool crc --brief $big" "crc_j1=$tool crc --bri
   "sha1sum=sha1sum $big" "cksum=cksum -a crc $big" "b3sum=b3sum $big" "rhash=rhash --crc32 $big" -- \
   'crc/cksum<=1' 'crc/b3sum<=1'
 
+step "resident memory at the default jobs (/usr/bin/time -f %M, the largest of 3)"
+for what in "crc --brief $big" "crc -c $bin/small.crc"; do
+  rss=$(for _ in 1 2 3; do (cd "$small" && /usr/bin/time -f %M $tool $what 2>&1 >/dev/null); done | sort -n | tail -1)
+  echo "  ${what%% /*} ...: $rss KiB  $([ "$rss" -le 16384 ] && echo holds || echo DOES NOT HOLD) (<= 16384)"
+done
+
 step "crc's throughput by jobs (MB/s, median of $rounds runs)"
 python3 bench/scaling.py "$rounds" "$bin/crc_scaling.svg" "$tool" "$small" "$big" 1 2 4 8 "$(nproc)"

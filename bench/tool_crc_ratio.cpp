@@ -1,4 +1,4 @@
-// The tool's cost over the library's: wall time of `vekimager-util crc FILE`
+// The tool's cost over the library's: wall time of `vekimager-util crc -j1 FILE`
 // (the whole process: start, reading, the CRC and its lines) against one
 // in-memory getCRC16 over the same bytes, alternated in one run. Prints the
 // medians and their ratio.
@@ -47,7 +47,7 @@ int main(int argc, char **argv) {
     ::dup2(devnull, STDOUT_FILENO);
     std::FILE *report = ::fdopen(report_fd, "w");
 
-    char *tool_argv[] = {argv[1], const_cast<char *>("crc"), argv[2], nullptr};
+    char *tool_argv[] = {argv[1], const_cast<char *>("crc"), const_cast<char *>("-j1"), argv[2], nullptr};
     std::vector<double> tool, library;
     for (int i = 0; i < repetitions; ++i) {
         auto start = std::chrono::steady_clock::now();
@@ -66,7 +66,7 @@ int main(int argc, char **argv) {
         library.push_back(seconds_since(start));
     }
     std::fprintf(report, "%zu bytes, %d runs each (wall time medians)\n", bytes.size(), repetitions);
-    std::fprintf(report, "vekimager-util crc FILE      %.4f s\n", median(tool));
+    std::fprintf(report, "vekimager-util crc -j1 FILE  %.4f s\n", median(tool));
     std::fprintf(report, "getCRC16 over memory         %.4f s\n", median(library));
     const double ratio = median(tool) / median(library);
     std::fprintf(report, "ratio tool / in-memory call  %.3f  %s (<= 1.05)\n", ratio,

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# The tool beside its floors, in one run (scripts/bench ends with this):
+# The tool on one thread (-j 1) beside its floors, in one run (scripts/bench
+# runs it before bench/peers.sh, which times every CPU):
 # crc against a plain byte-table CRC program (bench/crc_floor.c) on many
 # small files, a 1 GiB file in the page cache and the same bytes through a
 # pipe; crc --brief on the small files against a program that calls the
@@ -26,12 +27,12 @@ step "crc against the byte-table floor (wall time, $rounds interleaved rounds)"
 echo "machine: $(lscpu | sed -n 's/^Model name: *//p'), $(nproc) cores"
 echo "20,000 files of 1 to 4 KiB (crc --brief writes the lines the floors write; crc adds the library's):"
 ratios --no-shell --runs 3 --cwd "$small" "$rounds" "floor=$floor $names" "library=$library_floor $names" \
-  "brief=$tool crc --brief $names" "tool=$tool crc $names" -- \
+  "brief=$tool crc -j 1 --brief $names" "tool=$tool crc -j 1 $names" -- \
   'brief/floor<=1.05' 'tool/floor<=1.05' 'brief/library<=1.03'
 echo "a 1 GiB file in the page cache:"
-ratios --no-shell "$rounds" "floor=$floor $big" "tool=$tool crc $big" -- 'tool/floor<=1.05'
+ratios --no-shell "$rounds" "floor=$floor $big" "tool=$tool crc -j 1 $big" -- 'tool/floor<=1.05'
 echo "the same bytes through a pipe:"
-ratios "$rounds" "floor=cat $big | $floor" "tool=cat $big | $tool crc" -- 'tool/floor<=1.05'
+ratios "$rounds" "floor=cat $big | $floor" "tool=cat $big | $tool crc -j 1" -- 'tool/floor<=1.05'
 
 step "resident memory of crc over the 1 GiB pipe (/usr/bin/time -f %M, the largest of 3)"
 rss=$(for _ in 1 2 3; do cat "$big" | /usr/bin/time -f %M "$tool" crc 2>&1 >/dev/null; done | sort -n | tail -1)
