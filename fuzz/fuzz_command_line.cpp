@@ -17,7 +17,7 @@
 
 // The values compared whole, as std::variant compares them.
 bool operator==(const Command &a, const Command &b) {
-    return a.subcommand == b.subcommand && a.options == b.options && a.operands == b.operands;
+    return a.subcommand == b.subcommand && a.options == b.options && a.jobs == b.jobs && a.operands == b.operands;
 }
 bool operator==(const Help &a, const Help &b) { return a.subcommand == b.subcommand; }
 bool operator==(const Version &, const Version &) { return true; }
@@ -26,13 +26,13 @@ bool operator==(const UsageError &a, const UsageError &b) { return a.subcommand 
 namespace {
 
 // COMMAND as words that read back as it, program name first: its options in
-// full, then "--" and its items.
+// full (with their values), then "--" and its items.
 std::vector<std::string> command_words(const Command &command) {
     const Syntax &sub = syntax_of(command.subcommand);
     std::vector<std::string> words = {"vekimager-util", sub.name};
     for (const OptionRow &row : sub.options)
         if (command.has(row.option))
-            words.push_back(std::string("--") + row.name);
+            words.push_back(std::string("--") + row.name + (row.option == kJobs ? "=" + std::to_string(command.jobs) : ""));
     if (!command.operands.empty()) {
         words.push_back("--");
         words.insert(words.end(), command.operands.begin(), command.operands.end());
@@ -97,7 +97,7 @@ bool has_control_byte(std::string_view text, bool line_feeds_too) {
 }
 
 void check_usage_error(const UsageError &error) {
-    const std::string sub = error.subcommand ? command_words(Command{*error.subcommand, 0, {}})[1] : "";
+    const std::string sub = error.subcommand ? command_words(Command{*error.subcommand, 0, 0, {}})[1] : "";
     const std::string want = "vekimager-util: " + (sub.empty() ? "" : sub + ": ") + error.message +
                              "\nTry 'vekimager-util " + (sub.empty() ? "" : sub + " ") +
                              "--help' for more information.\n";

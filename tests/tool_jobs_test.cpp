@@ -305,14 +305,14 @@ TEST_F(ToolJobs, ThreadsAsAsked) {
 TEST(ToolJobsValue, OnlyAWholeNumberOfJobs) {
     const std::string tail = "Try 'vekimager-util crc --help' for more information.\n";
     const std::vector<std::pair<std::vector<std::string>, std::string>> bad = {
-        {{"crc", "-j", "0"}, "\"0\": not a number of jobs from 1 to 1024"},
-        {{"crc", "-j1025"}, "\"1025\": not a number of jobs from 1 to 1024"},
-        {{"crc", "--jobs=-1"}, "\"-1\": not a number of jobs from 1 to 1024"},
-        {{"crc", "--jobs= 2"}, "\" 2\": not a number of jobs from 1 to 1024"},
-        {{"crc", "-j", "+2"}, "\"+2\": not a number of jobs from 1 to 1024"},
-        {{"crc", "-j", "2x"}, "\"2x\": not a number of jobs from 1 to 1024"},
-        {{"crc", "-j", ""}, "\"\": not a number of jobs from 1 to 1024"},
-        {{"crc", "-j", "99999999999"}, "\"99999999999\": not a number of jobs from 1 to 1024"},
+        {{"crc", "-j", "0"}, "invalid number of jobs \"0\" (1 to 1024)"},
+        {{"crc", "-j1025"}, "invalid number of jobs \"1025\" (1 to 1024)"},
+        {{"crc", "--jobs=-1"}, "invalid number of jobs \"-1\" (1 to 1024)"},
+        {{"crc", "--jobs= 2"}, "invalid number of jobs \" 2\" (1 to 1024)"},
+        {{"crc", "-j", "+2"}, "invalid number of jobs \"+2\" (1 to 1024)"},
+        {{"crc", "-j", "2x"}, "invalid number of jobs \"2x\" (1 to 1024)"},
+        {{"crc", "-j", ""}, "invalid number of jobs \"\" (1 to 1024)"},
+        {{"crc", "-j", "99999999999"}, "invalid number of jobs \"99999999999\" (1 to 1024)"},
         {{"crc", "-j"}, "option \"-j\" needs a value"},
         {{"crc", "-c", "--jobs"}, "option \"--jobs\" needs a value"},
     };

@@ -121,7 +121,7 @@ int read_options(const Syntax &syntax, int argc, char *const argv[], char order,
         }
         const OptionRow &row = row_of(syntax.options, got);
         if (row.option == kJobs && !(read.jobs = jobs_of(optarg))) {
-            read.error = item_in_message(optarg) + ": not a number of jobs from 1 to " + std::to_string(kMaxJobs);
+            read.error = "invalid number of jobs " + item_in_message(optarg) + " (1 to " + std::to_string(kMaxJobs) + ")";
             return optind;
         }
         // As GNU tools read them, in order: help or the version ends the
