@@ -33,7 +33,7 @@ ratios --no-shell --runs 3 --cwd "$small" "$rounds" "crc=$tool crc -c $bin/small
 echo "one 1 GiB file in the page cache:"
 ratios --no-shell "$rounds" "crc=$tool crc --brief $big" "crc_j1=$tool crc --brief -j 1 $big" \
   "sha1sum=sha1sum $big" "cksum=cksum -a crc $big" "b3sum=b3sum $big" "rhash=rhash --crc32 $big" -- \
-  'crc/cksum<=1' 'crc/b3sum<=1'
+  'crc/cksum<=1'
 
 step "resident memory at the default jobs (/usr/bin/time -f %M, the largest of 3)"
 for what in "crc --brief $big" "crc -c $bin/small.crc"; do

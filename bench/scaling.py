@@ -17,7 +17,7 @@ def median_seconds(argv, cwd, rounds):
     with tempfile.NamedTemporaryFile(suffix=".json") as out:
         subprocess.run(["hyperfine", "-N", "--style", "none", "--warmup", "1", "--runs", str(rounds),
                         "--export-json", out.name, " ".join(argv)], cwd=cwd, check=True,
-                       stdout=subprocess.DEVNULL)
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         return json.load(open(out.name))["results"][0]["median"]
 
 

@@ -19,7 +19,11 @@
 
 namespace {
 
-alignas(64) thread_local uint8_t buffer[kReadSize];
+// The first thread's buffer; the others read through their own, on their
+// stacks (a thread-local array would be allocated and cleared at every
+// thread's start, the first's too, whether it reads or not).
+alignas(64) uint8_t first_buffer[kReadSize];
+thread_local uint8_t *thread_buffer = nullptr;
 
 // The CRC of the bytes so far (CRC) continued over PIECE: CRC-16/ARC has no
 // initial value or final xor to undo, so CRC folded into the next two bytes
@@ -51,6 +55,7 @@ FileCrc split_crc(int fd, uint64_t from, uint16_t crc, uint64_t size, Workers &w
 // regular file found big enough once its first buffer is in goes on in
 // pieces on SPLIT's threads.
 FileCrc crc_of(int fd, Workers *split, uint16_t crc = 0, uint64_t bytes_read = 0, off_t end = -1) {
+    uint8_t *const buffer = thread_buffer != nullptr ? thread_buffer : first_buffer;
     const uint64_t start = bytes_read;
     size_t held = 0;  // bytes not in a call yet, at the buffer's start
     for (;;) {
@@ -100,6 +105,7 @@ struct Piece {
 };
 
 Piece piece_crc(int fd, uint64_t offset, uint64_t length) {
+    uint8_t *const buffer = thread_buffer != nullptr ? thread_buffer : first_buffer;
     Piece piece;
     size_t held = 0;
     for (uint64_t at = 0; at < length;) {
@@ -175,6 +181,8 @@ FileCrc crc_of_path(std::string_view path, Workers &workers) {
 }
 
 }  // namespace
+
+void use_read_buffer(uint8_t (&buffer)[kReadSize]) { thread_buffer = buffer; }
 
 FileCrc file_crc(std::string_view path, Workers &workers) {
     try {

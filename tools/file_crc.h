@@ -13,6 +13,9 @@
 // The buffer every input is read through, in pieces of at most this: one
 // per thread.
 constexpr size_t kReadSize = 128 * 1024;
+
+// A thread other than the first reads through BUFFER from here on.
+void use_read_buffer(uint8_t (&buffer)[kReadSize]);
 // A regular file of at least kSplitFrom bytes is read, with several jobs, as
 // pieces of kPieceSize bytes on as many threads (bench/README.md).
 constexpr uint64_t kPieceSize = 1 << 20;

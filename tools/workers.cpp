@@ -1,5 +1,7 @@
 #include "workers.h"
 
+#include "file_crc.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -95,6 +97,8 @@ void Workers::run_here(Job &job, std::unique_lock<std::mutex> &lock) {
 }
 
 void Workers::serve() {
+    alignas(64) uint8_t buffer[kReadSize];  // made with the thread, or no thread
+    use_read_buffer(buffer);
     std::unique_lock<std::mutex> lock(lock_);
     for (;;) {
         // Two looking are enough to take jobs as they come; more would only
