@@ -253,6 +253,45 @@ TEST_F(ToolJobs, ThreadsThatCannotBeMadeChangeNothing) {
     EXPECT_EQ(few.status, reference.status);
 }
 
+// An address space swept from where the libraries cannot load to past what
+// eight jobs want (threads, their stacks, the window): no signal, and
+// whatever runs out, lines of the normal run in their order and status 0
+// exactly for the whole of it, every message the tool's own.
+TEST_F(ToolJobs, AddressSpaceSweptWithEightJobs) {
+    if (!limits_apply())
+        GTEST_SKIP() << "memory limits do not reach the tool in this build";
+    std::vector<std::string> args = {"crc", "-j8"};
+    for (int i = 0; i < 3; ++i)
+        for (const Input &input : kTree)
+            if (input.size >= 0)
+                args.push_back(input.name);
+    const ToolRun normal = run(args);
+    ASSERT_EQ(normal.status, 0) << normal.err;
+    for (rlim_t limit = 1 << 20; limit <= 160 << 20; limit += limit < (40 << 20) ? 1 << 20 : 8 << 20) {
+        ToolIo io;
+        io.limits = {{RLIMIT_AS, limit}};
+        const ToolRun run_limited = run(args, io);
+        SCOPED_TRACE(std::to_string(limit >> 20) + " MiB");
+        // 127: the loader's message; just above it, the loader's own SIGSEGV
+        // (no output), as the manual says.
+        const bool loader = run_limited.status == 127 ||
+                            (run_limited.status == 139 && run_limited.out.empty() && run_limited.err.empty());
+        EXPECT_TRUE(run_limited.status == 0 || run_limited.status == 1 || loader) << run_limited.status;
+        EXPECT_EQ(run_limited.status == 0, run_limited.out == normal.out);
+        // Its lines, each of the normal run's, in their order.
+        std::istringstream have(run_limited.out), want(normal.out);
+        std::string line, wanted;
+        bool in_order = true;
+        while (in_order && std::getline(have, line))
+            while ((in_order = static_cast<bool>(std::getline(want, wanted))) && wanted != line) {
+            }
+        EXPECT_TRUE(in_order && (run_limited.out.empty() || run_limited.out.back() == '\n'));
+        std::istringstream err(run_limited.err);
+        for (std::string line; std::getline(err, line);)
+            EXPECT_TRUE(line.rfind("vekimager-util: ", 0) == 0 || loader) << line;
+    }
+}
+
 // The threads a run starts, counted in /proc while the tool reads a FIFO
 // the test holds open without writing: none for one file or with -j 1, at
 // most N - 1 more with -j N, and by default more than one and no more than
