@@ -209,6 +209,9 @@ TEST_F(ToolJobs, EveryByteThroughTheLibraryOnce) {
 // output a file that may grow to 1,000 bytes (SIGXFSZ ignored, so that the
 // write fails with EFBIG instead).
 TEST_F(ToolJobs, WriteErrorEndsTheRunWhereOneJobEndsIt) {
+#ifdef VEKIMAGER_TOOL_COVERAGE
+    GTEST_SKIP() << "the coverage counters' files at exit are bound by the file size limit too";
+#endif
     std::vector<std::string> args = {"crc"};
     for (int i = 0; i < 100; ++i)
         args.insert(args.end(), {"one", "buffer+1"});
@@ -260,6 +263,9 @@ TEST_F(ToolJobs, ThreadsThatCannotBeMadeChangeNothing) {
 TEST_F(ToolJobs, AddressSpaceSweptWithEightJobs) {
     if (!limits_apply())
         GTEST_SKIP() << "memory limits do not reach the tool in this build";
+#ifdef VEKIMAGER_TOOL_COVERAGE
+    GTEST_SKIP() << "the coverage counters' own writes at exit need memory the limits leave out";
+#endif
     std::vector<std::string> args = {"crc", "-j8"};
     for (int i = 0; i < 3; ++i)
         for (const Input &input : kTree)

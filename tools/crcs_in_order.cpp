@@ -60,7 +60,7 @@ void CrcsInOrder::enter(std::optional<std::string_view> path, uint64_t tag) {
 void CrcsInOrder::end_oldest() {
     File &file = window_[first_];
     // What has ended goes out before this one is waited for or read here.
-    if (file.handed ? !workers_.done(file.job) : file.reads)
+    if (file.handed ? file.job.state != Job::done : file.reads)
         send_items();
     if (file.handed)
         workers_.wait(file.job);

@@ -23,7 +23,7 @@ namespace {
 // stacks (a thread-local array would be allocated and cleared at every
 // thread's start, the first's too, whether it reads or not).
 alignas(64) uint8_t first_buffer[kReadSize];
-thread_local uint8_t *thread_buffer = nullptr;
+thread_local uint8_t *buffer = first_buffer;
 
 // The CRC of the bytes so far (CRC) continued over PIECE: CRC-16/ARC has no
 // initial value or final xor to undo, so CRC folded into the next two bytes
@@ -47,6 +47,7 @@ bool shrank(int fd, uint64_t bytes_read, off_t end) {
 }
 
 FileCrc failure(int error) { return {0, {}, error}; }
+FileCrc cut_short() { return {0, {}, 0, true}; }
 
 FileCrc split_crc(int fd, uint64_t from, uint16_t crc, uint64_t size, Workers &workers);
 
@@ -55,7 +56,6 @@ FileCrc split_crc(int fd, uint64_t from, uint16_t crc, uint64_t size, Workers &w
 // regular file found big enough once its first buffer is in goes on in
 // pieces on SPLIT's threads.
 FileCrc crc_of(int fd, Workers *split, uint16_t crc = 0, uint64_t bytes_read = 0, off_t end = -1) {
-    uint8_t *const buffer = thread_buffer != nullptr ? thread_buffer : first_buffer;
     const uint64_t start = bytes_read;
     size_t held = 0;  // bytes not in a call yet, at the buffer's start
     for (;;) {
@@ -72,8 +72,7 @@ FileCrc crc_of(int fd, Workers *split, uint16_t crc = 0, uint64_t bytes_read = 0
         if (end < 0 && bytes_read - n < kReadSize && bytes_read >= kReadSize && ::fstat(fd, &st) == 0 &&
             S_ISREG(st.st_mode)) {
             end = st.st_size;
-            if (split != nullptr && split->jobs() > 1 && static_cast<uint64_t>(end) >= kSplitFrom &&
-                bytes_read == held)
+            if (split != nullptr && split->jobs() > 1 && static_cast<uint64_t>(end) >= kSplitFrom)
                 return split_crc(fd, bytes_read - 2, chain(buffer, held - 2, crc), static_cast<uint64_t>(end),
                                  *split);
         }
@@ -89,15 +88,15 @@ FileCrc crc_of(int fd, Workers *split, uint16_t crc = 0, uint64_t bytes_read = 0
         held = 2;
     }
     if (shrank(fd, bytes_read, end))
-        return {0, {}, 0, true};
+        return cut_short();
     crc = chain(buffer, held, crc);
     if (lost_library_lines() != 0)
         return failure(lost_library_lines());
     return {crc, std::string(library_lines())};
 }
 
-// The CRC of LENGTH bytes of FD from OFFSET, read with pread; false when
-// they are not all there any more.
+// The CRC of LENGTH bytes of FD from OFFSET, read with pread, or why there
+// is none: a read that failed, or the file's end before the piece's.
 struct Piece {
     uint16_t crc = 0;
     int error = 0;
@@ -105,7 +104,6 @@ struct Piece {
 };
 
 Piece piece_crc(int fd, uint64_t offset, uint64_t length) {
-    uint8_t *const buffer = thread_buffer != nullptr ? thread_buffer : first_buffer;
     Piece piece;
     size_t held = 0;
     for (uint64_t at = 0; at < length;) {
@@ -148,7 +146,7 @@ FileCrc split_crc(int fd, uint64_t from, uint16_t crc, uint64_t size, Workers &w
         });
         for (size_t i = 0; i < round; ++i) {
             if (pieces[i].short_read)
-                return {0, {}, 0, true};
+                return cut_short();
             if (pieces[i].error != 0)
                 return failure(pieces[i].error);
             const uint64_t offset = from + (first + i) * kPieceSize;
@@ -182,7 +180,7 @@ FileCrc crc_of_path(std::string_view path, Workers &workers) {
 
 }  // namespace
 
-void use_read_buffer(uint8_t (&buffer)[kReadSize]) { thread_buffer = buffer; }
+void use_read_buffer(uint8_t (&own)[kReadSize]) { buffer = own; }
 
 FileCrc file_crc(std::string_view path, Workers &workers) {
     try {

@@ -14,8 +14,6 @@
 // per thread.
 constexpr size_t kReadSize = 128 * 1024;
 
-// A thread other than the first reads through BUFFER from here on.
-void use_read_buffer(uint8_t (&buffer)[kReadSize]);
 // A regular file of at least kSplitFrom bytes is read, with several jobs, as
 // pieces of kPieceSize bytes on as many threads (bench/README.md).
 constexpr uint64_t kPieceSize = 1 << 20;
@@ -38,5 +36,8 @@ struct FileCrc {
 // last getCRC16 call returns the whole input's CRC: the lines of the calls
 // before it are dropped. Any thread may call it.
 FileCrc file_crc(std::string_view path, Workers &workers);
+
+// A thread other than the first reads through BUFFER from here on.
+void use_read_buffer(uint8_t (&buffer)[kReadSize]);
 
 #endif

@@ -1,6 +1,7 @@
 #include "workers.h"
 
 #include "file_crc.h"
+#include "options.h"
 
 #include <algorithm>
 #include <atomic>
@@ -15,7 +16,7 @@ unsigned default_jobs() {
     cpu_set_t cpus;
     if (::sched_getaffinity(0, sizeof cpus, &cpus) != 0)
         return 1;
-    return static_cast<unsigned>(std::clamp(CPU_COUNT(&cpus), 1, 1024));
+    return std::clamp(static_cast<unsigned>(CPU_COUNT(&cpus)), 1u, kMaxJobs);
 }
 
 Workers::~Workers() {
@@ -118,8 +119,6 @@ void Workers::serve() {
         run_here(take(), lock);
     }
 }
-
-bool Workers::done(const Job &job) { return job.state == Job::done; }
 
 void Workers::wait(Job &job) {
     std::unique_lock<std::mutex> lock(lock_);

@@ -43,7 +43,6 @@ public:
     // JOB to the first free thread: a file's, or with PART a part of one,
     // before every job queued so far.
     void queue(Job &job, bool part = false);
-    static bool done(const Job &job);
     // Until JOB has run: runs it here if no thread has taken it. Other jobs
     // are left to the threads: this one has the next to hand out.
     void wait(Job &job);
