@@ -55,13 +55,12 @@ std::string option_problem(const Syntax &syntax, std::string_view word, int bad)
     return "unknown option " + item_in_message(bad == '-' ? std::string(word) : std::string{'-', static_cast<char>(bad)});
 }
 
-// A -j value: a whole number from 1 to kMaxJobs in decimal digits alone,
-// or 0.
+// A -j value: a whole number from 1 to kMaxJobs in decimal digits alone
+// (from_chars takes no blank or sign into an unsigned type), or 0.
 unsigned jobs_of(std::string_view text) {
     unsigned jobs = 0;
     const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), jobs);
-    const bool digits = !text.empty() && text[0] >= '0' && text[0] <= '9';
-    return digits && error == std::errc() && end == text.data() + text.size() && jobs <= kMaxJobs ? jobs : 0;
+    return error == std::errc() && end == text.data() + text.size() && jobs <= kMaxJobs ? jobs : 0;
 }
 
 // Reads the options of SYNTAX in ARGV[1] to ARGV[ARGC - 1], with ORDER '-'
