@@ -698,21 +698,26 @@ TEST(ToolEdges, ReadErrorAfterALastLineWithoutItsLineFeed) {
     EXPECT_EQ(check.status, peer.status);
 }
 
-// Reads as a slow device or a signal brings them (a preloaded read() that
-// brings a byte per call, or fails every other call with EINTR): the same
-// CRC for a file and a regular standard input past two buffers, as the
-// pieces after the first buffer come a byte at a time, and each
-// interrupted read is tried again.
+// Reads as a slow device or a signal brings them (a preloaded read() and
+// pread() that bring a byte per call, or fail every other call with
+// EINTR): the same CRC for a file and a regular standard input past two
+// buffers, and for a file read in pieces on four threads, as the pieces
+// after the first buffer come a byte at a time, and each interrupted read
+// is tried again.
 TEST(ToolEdges, ReadsOfAByteOrInterruptedGiveTheSameCrc) {
     const std::string bytes = pattern(2 * kRead + 5, 12);
     ToolFiles::write("slow_reads.bin", bytes);
     const std::string file = ToolFiles::dir + "/slow_reads.bin";
+    // And a file read in pieces by four jobs, each piece through pread.
+    const std::string big = pattern(kSplitFrom + kRead + 5, 13);
+    ToolFiles::write("slow_pieces.bin", big);
+    const std::string pieces = ToolFiles::dir + "/slow_pieces.bin";
     for (const char *shim : {VEKIMAGER_BYTE_READ_PATH, VEKIMAGER_EINTR_READ_PATH}) {
         SCOPED_TRACE(shim);
         ToolIo io = preloaded(shim);
         io.input = bytes;
-        const ToolRun run = run_tool({"crc", file, "-"}, io);
-        EXPECT_EQ(run.out, lines_of(bytes, file, false) + lines_of(bytes, "-", false));
+        const ToolRun run = run_tool({"crc", "-j4", file, "-", pieces}, io);
+        EXPECT_EQ(run.out, lines_of(bytes, file, false) + lines_of(bytes, "-", false) + lines_of(big, pieces, false));
         EXPECT_EQ(run.err, "");
         EXPECT_EQ(run.status, 0);
     }
