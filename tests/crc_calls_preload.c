@@ -1,6 +1,8 @@
 /* A getCRC16() for LD_PRELOAD into the tool, so that the tool's calls bind
  * to it: each call's length goes, as a line, to the file that
- * VEKIMAGER_CRC_CALLS names, and the library's own getCRC16 answers. */
+ * VEKIMAGER_CRC_CALLS names, what VEKIMAGER_CRC_EXTRA holds is printed
+ * first (a library with longer lines), and the library's own getCRC16
+ * answers. */
 #define _GNU_SOURCE
 #include <dlfcn.h>
 #include <fcntl.h>
@@ -21,6 +23,9 @@ uint16_t getCRC16(const uint8_t *data, int32_t length) {
             close(fd);
         }
     }
+    const char *extra = getenv("VEKIMAGER_CRC_EXTRA");
+    if (extra != NULL)
+        fputs(extra, stdout);
     uint16_t (*real)(const uint8_t *, int32_t) = (uint16_t(*)(const uint8_t *, int32_t))dlsym(RTLD_NEXT, "getCRC16");
     return real(data, length);
 }

@@ -293,4 +293,32 @@ TEST(AllocationBound, LibraryLinesThatCannotBeKeptFailTheirItem) {
     }
 }
 
+// The same for crc's lines, on one thread and on eight: a getCRC16 that
+// prints 100,000 bytes more before the library's line.
+TEST(AllocationBound, CrcLinesThatCannotBeKeptFailTheirItem) {
+    const std::string extra(100000, 'e');
+    for (const char *jobs : {"-j1", "-j8"}) {
+        for (const char *above : {"", "VEKIMAGER_FAIL_ALLOC_ABOVE=50000"}) {
+            SCOPED_TRACE(std::string(jobs) + " " + above);
+            ToolIo io;
+            io.env = {std::string("LD_PRELOAD=") + VEKIMAGER_CRC_CALLS_PATH + ":" VEKIMAGER_FAIL_ALLOC_PATH,
+                      "VEKIMAGER_CRC_EXTRA=" + extra};
+            if (*above != '\0')
+                io.env.push_back(above);
+            const ToolRun run = run_tool(expand(std::vector<std::string>{"crc", jobs, "@/check.bin", "@/x.bin"}), io);
+            if (*above == '\0') {
+                EXPECT_TRUE(run.out == expand(extra + "\ncrc is 47933\nbb3d  @/check.bin\n" + extra +
+                                              "\ncrc is 8704\n2200  @/x.bin\n"))
+                    << run.out.size() << " bytes";
+                EXPECT_EQ(run.status, 0) << run.err;
+                continue;
+            }
+            EXPECT_EQ(run.out, "");
+            EXPECT_EQ(run.err, expand("vekimager-util: @/check.bin: Cannot allocate memory\n"
+                                      "vekimager-util: @/x.bin: Cannot allocate memory\n"));
+            EXPECT_EQ(run.status, 1);
+        }
+    }
+}
+
 }  // namespace
