@@ -650,6 +650,13 @@ ToolRun run_on_hung_up_terminal(const std::vector<std::string> &args, const std:
     Terminal terminal;
     if (!terminal.ok() || ::write(terminal.master, input.data(), input.size()) != static_cast<ssize_t>(input.size()))
         return {};
+    // The written bytes reach the slave's queue a moment later: until they
+    // are all there, an empty queue does not mean the program read them.
+    const auto arrival = std::chrono::steady_clock::now() + std::chrono::minutes(1);
+    int arrived = 0;
+    while ((::ioctl(terminal.slave, FIONREAD, &arrived) != 0 || arrived != static_cast<int>(input.size())) &&
+           std::chrono::steady_clock::now() < arrival)
+        ::usleep(1000);
     ToolIo io;
     io.stdin_path = terminal.slave_path.c_str();
     io.program = program;
